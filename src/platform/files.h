@@ -1,0 +1,31 @@
+// File and folder functions. Paths use "\" as the separator on every build (the portable
+// backend turns it into "/"); texts are Windows-1250 bytes. Error codes are Windows codes:
+// 2 file not found, 3 path not found, 5 access denied, 32 sharing violation.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A plain file of that name exists: a folder, a hidden file or a system file counts as missing.
+// (Natively a name beginning with "." counts as hidden.)
+bool IsPlainFile(std::string_view path);
+// Opens an existing file read-only, sharing read and write, and closes it again: 0 or the
+// operating system's error code.
+int TestOpenFile(std::string_view path);
+// Creates an empty file in replacing mode, for reading and writing, shared with nobody, and
+// closes it: 0 or the error code (183 and 1314 are reported as 5).
+int CreateEmptyFile(std::string_view path);
+
+// The current folder with its drive ("C:\KASA"; natively the full path with "\").
+std::string CurrentFolder();
+// The current folder without its drive letter and colon and without one leading and one
+// trailing backslash: "KASA" for C:\KASA, the empty text at a drive root.
+std::string CurrentFolderNoDrive();
+// Makes the folder current; false and *error set (when given) on failure.
+bool ChangeFolder(std::string_view path, int* error = nullptr);
+// Creates one folder level: 0 or the error code.
+int MakeFolder(std::string_view path);
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+#include "platform/msgbox.h"
+
+namespace platform {
+
+std::vector<BoxRecord>& ShownBoxes() {
+  static std::vector<BoxRecord> boxes;
+  return boxes;
+}
+
+}  // namespace platform

@@ -1,0 +1,5 @@
+#include <unistd.h>
+
+namespace platform {
+[[noreturn]] void EndProcessNow(int exit_code) { _exit(exit_code); }
+}  // namespace platform

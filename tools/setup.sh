@@ -1,0 +1,17 @@
+# Installs what the build and the tests need, once (sourced by test.sh and run.sh).
+redevid_packages=(cmake ninja-build g++ googletest libgtest-dev clang-format file
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
+  wine wine64 xvfb xauth)
+redevid_missing=()
+for p in "${redevid_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || redevid_missing+=("$p")
+done
+if [ ${#redevid_missing[@]} -gt 0 ]; then
+  echo "== installing: ${redevid_missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq >/dev/null &&
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends -qq "${redevid_missing[@]}" >/dev/null ||
+    { echo "package installation failed"; exit 1; }
+fi
+unset redevid_packages redevid_missing p

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Makes the Wine prefix of the Windows tests (once) and starts its Wine server and system
+# processes detached from our output, so that test programs start quickly and nothing holds
+# a caller's pipe open.
+set -u
+prefix=$1
+export WINEPREFIX=$prefix WINEDEBUG=-all LC_ALL=pl_PL.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$prefix"
+if [ ! -f "$prefix/system.reg" ]; then
+  echo "== making the Wine prefix $prefix"
+  wineboot -i >/dev/null 2>&1 </dev/null || { echo "wineboot failed"; exit 1; }
+fi
+wineserver -p >/dev/null 2>&1 </dev/null
+wine cmd /c exit >/dev/null 2>&1 </dev/null
+exit 0
