@@ -45,8 +45,8 @@ class Value {
   Value(std::nullptr_t) {}
   Value(bool b) : v_(b) {}
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-  Value(T n) : v_(static_cast<int64_t>(n)) {}
+  requires(!std::same_as<T, bool> && !std::same_as<T, char>) Value(T n)
+      : v_(static_cast<int64_t>(n)) {}
   Value(double d) : v_(d) {}
   Value(std::string s) : v_(std::move(s)) {}
   Value(std::string_view s) : v_(std::string(s)) {}
