@@ -1,0 +1,198 @@
+#include <string>
+
+#include "base/fault.h"
+#include "base/text.h"
+#include "h_ini/h_ini.h"
+#include "platform/automation.h"
+#include "platform/files.h"
+#include "redevid/driver.h"
+#include "redevid/driver_internal.h"
+#include "redevid/version_strings.h"
+
+namespace redevid {
+
+namespace detail {
+
+bool IsZeroNumber(const Value& number) {
+  if (number.IsNil()) return false;
+  if (number.IsInteger()) return number.AsInteger() == 0;
+  return number.AsNumber() == 0.0;  // anything else but a number faults here
+}
+
+}  // namespace detail
+
+namespace {
+
+const char kStatusFile[] = ".\\STATUS.INI";
+const char kReceiptFile[] = ".\\PARAGON.INI";
+const char kLogFolder[] = "PARAGONY\\LOG\\";
+
+// "VERSION": FileVersion, a blank, InternalName. A missing entry (no version block) holds
+// nothing like a string the block lacks, and so is the argument fault too.
+std::string VersionText() {
+  const auto& v = VersionStrings();
+  const Value nothing;
+  const Value& file_version = v.size() > 3 ? v[3] : nothing;
+  const Value& internal_name = v.size() > 5 ? v[5] : nothing;
+  return file_version.AsText() + " " + internal_name.AsText();
+}
+
+// Characters 8 to 22 of COMMENT 1.
+std::string SystemNumber(const std::string& comment) {
+  return comment.size() < 8 ? std::string() : comment.substr(7, 15);
+}
+
+// On Windows a file named after a device opens that device whatever its extension.
+bool IsDeviceName(std::string_view name) {
+  const std::string upper = base::UpperNoCase(name.substr(0, name.find('.')));
+  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
+         upper[3] >= '0' && upper[3] <= '9';
+}
+
+std::string LogNameOf(const std::string& system_number) {
+  std::string name(base::TrimRightSpaces(base::TrimLeftBlanks(system_number)));
+  for (char& c : name) {
+    if (std::string_view("/\\?%*:|\"<>. ").find(c) != std::string_view::npos) c = '$';
+  }
+  if (IsDeviceName(name)) name.insert(0, "$");
+  return name;
+}
+
+std::string ReadText(const char* section, const char* key, const char* def) {
+  return h_ini::GETINI(section, key, def).AsText();
+}
+
+}  // namespace
+
+TDePriDrvr& TDePriDrvr::New(const Value& control, const Value& log_folder) {
+  const std::string working = platform::CurrentFolder();
+  if (control.IsNil()) {
+    lDPExist = false;
+    ErrorCode = 1001;
+    return *this;
+  }
+  oDePri = control;
+  lDPExist = true;
+  aVatStr = base::Array{};
+  aVatVal = base::Array{};
+
+  if (log_folder.IsText() && DIREXIST(log_folder)) {
+    platform::Put(oDePri, "LOGFOLDERNAME", log_folder);
+    platform::Put(oDePri, "LOGTRANSMISSION", true);
+  }
+  platform::ChangeFolder(working);
+
+  {
+    detail::IniBracket status(kStatusFile);
+    if (!status.Open()) {
+      ErrorCode = 1002;
+      return *this;
+    }
+    ErrorCode = 0;
+    ErrorNativeCode = 0;
+    ErrorMessage = "";
+    ErrorNativeMessage = "";
+    for (Value* flag : {&ErrorDevice, &ErrorPrnOnln, &ErrorPrnPap, &ErrorPrnErr, &ErrorCMD,
+                        &ErrorCRInTr, &ErrorCRNotFisk}) {
+      *flag = false;
+    }
+    h_ini::DELINISECTION("DRIVER STATUS");
+    h_ini::SETINI("DRIVER STATUS", "VERSION", VersionText());
+  }
+
+  bool read = false;
+  if (platform::IsPlainFile(kReceiptFile)) {
+    detail::IniBracket receipt(kReceiptFile);
+    if (receipt.Open()) {
+      lCnvToMaz = ReadText("HEADER", "STANDARD", "") == "MAZOVIA";
+      cTotal = ReadText("FOOTER", "TOTAL", "0");
+      cCode = ReadText("DRIVER TEST", "CODE", "");
+      cNIP = ReadText("HEADER", "NIP", "");
+      cClerk = ReadText("FOOTER", "CLERK", "");
+      cNrSyst = SystemNumber(ReadText("HEADER", "COMMENT 1", "~"));
+      read = true;
+    }
+  }
+  if (!read) ErrorCode = 1003;
+
+  if (StatusOk()) GetLogName();
+  return *this;
+}
+
+void TDePriDrvr::Destroy() { oDePri = Value(); }
+
+bool TDePriDrvr::StatusOk() {
+  if (!detail::IsZeroNumber(platform::Call(oDePri, "LASTERROR"))) return false;
+  if (!detail::IsZeroNumber(platform::Call(oDePri, "LASTNATIVEERROR"))) return false;
+  return !ErrorDevice.AsLogical();
+}
+
+std::string TDePriDrvr::ResultMsg() {
+  auto with_prefix = [this](const char* member, const char* prefix) {
+    const std::string& text = platform::Call(oDePri, member).AsText();
+    return base::HasNonBlank(text) ? base::W1250(prefix) + text : text;
+  };
+  const std::string library = with_prefix("LASTERRORMESSAGE", "Błąd biblioteczny ");
+  return library + " " + with_prefix("LASTNATIVEERRORMESSAGE", "Błąd kasy ");
+}
+
+bool TDePriDrvr::DeviceFault() const { return ErrorDevice.IsLogical() && ErrorDevice.AsLogical(); }
+
+std::string TDePriDrvr::ErrorToMsg() {
+  if (detail::IsZeroNumber(platform::Call(oDePri, "LASTERROR")) &&
+      detail::IsZeroNumber(platform::Call(oDePri, "LASTNATIVEERROR"))) {
+    if (!DeviceFault()) return base::W1250("Operacja poprawna");
+    // A run stopped by a device flag alone printed nothing: say so, in the log's words.
+    std::string text = base::W1250("Błąd urządzenia:");
+    const std::pair<const Value*, const char*> flags[] = {
+        {&ErrorPrnOnln, " OnLine"},
+        {&ErrorPrnPap, " Papier"},
+        {&ErrorPrnErr, " Mechanizm lub program wewn."},
+        {&ErrorCMD, " Ost. rozkaz"},
+        {&ErrorCRInTr, " Trans. akt."}};
+    for (const auto& [flag, words] : flags) {
+      if (flag->IsLogical() && flag->AsLogical()) text += words;
+    }
+    return text;
+  }
+  const std::string library = platform::Call(oDePri, "LASTERRORMESSAGE").AsText();
+  const std::string printer = platform::Call(oDePri, "LASTNATIVEERRORMESSAGE").AsText();
+  return base::W1250("Błąd biblioteczny: ") + library + base::W1250(" Błąd drukarki: ") + printer;
+}
+
+void TDePriDrvr::GetLogName() {
+  const std::string working = platform::CurrentFolder();
+  bool found = false;
+  if (platform::ChangeFolder("PARAGONY\\")) {
+    int error = 0;
+    if (platform::ChangeFolder("LOG\\", &error)) {
+      found = true;
+    } else if (error == 2 || error == 3) {
+      platform::ChangeFolder(working);
+      found = platform::MakeFolder(kLogFolder) == 0;
+    }
+    // Back by the full path rather than by "..": a linked folder has another parent.
+    platform::ChangeFolder(working);
+  }
+  if (found) cLogName = kLogFolder + LogNameOf(cNrSyst) + ".LOG";
+}
+
+bool TDePriDrvr::IsLog() const { return base::HasNonBlank(cLogName); }
+
+int TDePriDrvr::WriteToLog(const Value& key, const Value& value) {
+  if (!IsLog()) return 0;
+  detail::IniBracket log(cLogName);
+  if (log.Open()) h_ini::SETINI("LOG", key, value);
+  return log.Result();
+}
+
+bool DIREXIST(const Value& folder) {
+  if (!folder.IsText()) return false;
+  const std::string noted = platform::CurrentFolder();
+  const bool result = platform::ChangeFolder(folder.AsText());
+  platform::ChangeFolder(noted);
+  return result;
+}
+
+}  // namespace redevid
