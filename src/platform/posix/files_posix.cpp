@@ -1,0 +1,118 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/posix/native_path.h"
+
+namespace platform {
+
+namespace posix {
+
+std::string NativePath(std::string_view path) {
+  std::string out(path);
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  return out;
+}
+
+int WindowsError(int err, const std::string& native_path) {
+  switch (err) {
+    case ENOENT: {
+      const size_t slash = native_path.find_last_of('/');
+      if (slash == std::string::npos || slash == 0) return 2;
+      struct stat st;
+      const std::string folder = native_path.substr(0, slash);
+      return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 2 : 3;
+    }
+    case ENOTDIR: return 3;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case EEXIST: return 5;
+    case EBUSY:
+    case ETXTBSY: return 32;
+    case ENAMETOOLONG: return 206;
+    default: return 5;
+  }
+}
+
+bool IsHiddenName(const std::string& native_path) {
+  const size_t slash = native_path.find_last_of('/');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  return start < native_path.size() && native_path[start] == '.' && native_path != "." &&
+         native_path.substr(start) != "." && native_path.substr(start) != "..";
+}
+
+bool IsReadOnlyFile(const std::string& native_path) {
+  struct stat st;
+  return stat(native_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
+}  // namespace posix
+
+using posix::NativePath;
+using posix::WindowsError;
+
+bool IsPlainFile(std::string_view path) {
+  const std::string p = NativePath(path);
+  struct stat st;
+  return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !posix::IsHiddenName(p);
+}
+
+int TestOpenFile(std::string_view path) {
+  const std::string p = NativePath(path);
+  struct stat st;
+  if (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 5;
+  const int fd = open(p.c_str(), O_RDONLY);
+  if (fd < 0) return WindowsError(errno, p);
+  close(fd);
+  return 0;
+}
+
+int CreateEmptyFile(std::string_view path) {
+  const std::string p = NativePath(path);
+  struct stat st;
+  if (stat(p.c_str(), &st) == 0) {
+    // Replacing a folder, a hidden file or a read-only file is refused, as on Windows.
+    if (!S_ISREG(st.st_mode) || posix::IsHiddenName(p) || !(st.st_mode & S_IWUSR)) return 5;
+  }
+  const int fd = open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) return WindowsError(errno, p);
+  close(fd);
+  return 0;
+}
+
+std::string CurrentFolder() {
+  std::string buf(4096, '\0');
+  while (getcwd(buf.data(), buf.size()) == nullptr) {
+    if (errno != ERANGE) return {};
+    buf.resize(buf.size() * 2);
+  }
+  buf.resize(buf.find('\0'));
+  for (char& c : buf) {
+    if (c == '/') c = '\\';
+  }
+  return buf;
+}
+
+bool ChangeFolder(std::string_view path, int* error) {
+  const std::string p = NativePath(path);
+  if (chdir(p.c_str()) == 0) return true;
+  if (error) *error = WindowsError(errno, p);
+  return false;
+}
+
+int MakeFolder(std::string_view path) {
+  const std::string p = NativePath(path);
+  if (mkdir(p.c_str(), 0777) == 0) return 0;
+  if (errno == EEXIST) return 183;  // as CreateDirectory reports an existing name
+  return WindowsError(errno, p);
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#include <windows.h>
+
+#include <string>
+
+#include "platform/files.h"
+
+namespace platform {
+
+namespace {
+// The runtime the program was written against reports these two as access denied.
+int OpenError(DWORD code) {
+  if (code == ERROR_ALREADY_EXISTS || code == ERROR_PRIVILEGE_NOT_HELD) return ERROR_ACCESS_DENIED;
+  return static_cast<int>(code);
+}
+
+int OpenAndClose(std::string_view path, DWORD access, DWORD share, DWORD disposition) {
+  const std::string p(path);
+  HANDLE h =
+      CreateFileA(p.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return OpenError(GetLastError());
+  CloseHandle(h);
+  return 0;
+}
+}  // namespace
+
+bool IsPlainFile(std::string_view path) {
+  const std::string p(path);
+  const DWORD attr = GetFileAttributesA(p.c_str());
+  if (attr == INVALID_FILE_ATTRIBUTES) return false;
+  return !(attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+}
+
+int TestOpenFile(std::string_view path) {
+  return OpenAndClose(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+}
+
+int CreateEmptyFile(std::string_view path) {
+  return OpenAndClose(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
+}
+
+std::string CurrentFolder() {
+  const DWORD n = GetCurrentDirectoryA(0, nullptr);
+  if (n == 0) return {};
+  std::string buf(n, '\0');
+  const DWORD got = GetCurrentDirectoryA(n, buf.data());
+  buf.resize(got < n ? got : 0);
+  return buf;
+}
+
+bool ChangeFolder(std::string_view path, int* error) {
+  const std::string p(path);
+  if (SetCurrentDirectoryA(p.c_str())) return true;
+  if (error) *error = static_cast<int>(GetLastError());
+  return false;
+}
+
+int MakeFolder(std::string_view path) {
+  const std::string p(path);
+  if (CreateDirectoryA(p.c_str(), nullptr)) return 0;
+  return static_cast<int>(GetLastError());
+}
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+// File and folder functions, on both builds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "support/host.h"
+#include "support/tempdir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WindowsStyle(const fs::path& p) {
+  std::string s = p.string();
+  for (char& c : s) {
+    if (c == '/') c = '\\';
+  }
+  return s;
+}
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write("PLAIN.INI", "[A]\r\n");
+    dir_.Write(".HIDDEN.INI", "[A]\r\n");
+    fs::create_directory(dir_.path() / "FOLDER.INI");
+  }
+  testsupport::TempDir dir_;
+};
+
+TEST_F(Files, PlainFileTestAndTestOpen) {
+  const struct {
+    const char* path;
+    bool plain;
+    int open_error;
+  } cases[] = {
+      {".\\PLAIN.INI", true, 0},    {"PLAIN.INI", true, 0},      {".\\plain.ini", true, 0},
+      {".\\.HIDDEN.INI", false, 0}, {".\\FOLDER.INI", false, 5}, {".\\MISSING.INI", false, 2},
+      {".\\NO\\X.INI", false, 3},
+  };
+  for (const auto& c : cases) {
+    if (!testsupport::OnWindows() && std::string(c.path) == ".\\plain.ini") continue;
+    EXPECT_EQ(platform::IsPlainFile(c.path), c.plain) << c.path;
+    EXPECT_EQ(platform::TestOpenFile(c.path), c.open_error) << c.path;
+  }
+}
+
+TEST_F(Files, CreateEmptyFile) {
+  dir_.Write("FULL.INI", "something");
+  const struct {
+    const char* path;
+    int error;
+  } cases[] = {
+      {".\\NEW.INI", 0},   {".\\FULL.INI", 0},    {".\\FOLDER.INI", 5},
+      {".\\NO\\X.INI", 3}, {".\\.HIDDEN.INI", 5},
+  };
+  for (const auto& c : cases) {
+    // Wine replaces a hidden file where Windows refuses to.
+    if (testsupport::OnWindows() && std::string(c.path) == ".\\.HIDDEN.INI") continue;
+    EXPECT_EQ(platform::CreateEmptyFile(c.path), c.error) << c.path;
+    if (c.error == 0) {
+      EXPECT_EQ(fs::file_size(dir_.path() / std::string(c.path + 2)), 0u) << c.path;
+    }
+  }
+}
+
+TEST_F(Files, Folders) {
+  const std::string here = platform::CurrentFolder();
+  EXPECT_EQ(here, WindowsStyle(fs::current_path()));
+  std::string no_drive = here.substr(here.find('\\') + 1);
+  EXPECT_EQ(platform::CurrentFolderNoDrive(), no_drive);
+
+  EXPECT_EQ(platform::MakeFolder("SUB"), 0);
+  EXPECT_EQ(platform::MakeFolder("SUB"), 183);
+  EXPECT_EQ(platform::MakeFolder("NO\\SUB"), 3);
+  EXPECT_TRUE(platform::ChangeFolder("SUB\\"));
+  EXPECT_EQ(platform::CurrentFolder(), here + "\\SUB");
+  EXPECT_TRUE(platform::ChangeFolder(here));
+  int error = 0;
+  EXPECT_FALSE(platform::ChangeFolder("MISSING", &error));
+  EXPECT_EQ(error, 2);
+  EXPECT_FALSE(platform::ChangeFolder("PLAIN.INI", &error));
+  EXPECT_NE(error, 0);
+  EXPECT_EQ(platform::CurrentFolder(), here);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// Sees the message boxes that the code under test shows. On Windows a thread finds the
+// dialog boxes of this process, records their title and text and presses OK, so that a test
+// that opens a box in-process does not block; natively the boxes shown are recorded by the
+// platform layer and return at once.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct SeenBox {
+  std::string title, text;  // Windows-1250
+};
+
+class BoxWatcher {
+ public:
+  BoxWatcher();
+  ~BoxWatcher();
+  BoxWatcher(const BoxWatcher&) = delete;
+  BoxWatcher& operator=(const BoxWatcher&) = delete;
+
+  // The boxes seen since the watcher was made, in order.
+  std::vector<SeenBox> Seen();
+  // Waits until n boxes have been seen or the time is up.
+  void WaitFor(size_t n, int timeout_ms = 10000);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace testsupport
