@@ -260,3 +260,43 @@ TEST(VariantConversion, ValuesGoingOut) {
 }
 
 }  // namespace
+
+namespace {
+
+template <class F>
+F Export(HMODULE module, const char* name) {
+  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+// The platform's ATL hosts the simulator as a control in a real window.
+TEST(ComServer, HostedByAtlAxWin) {
+  ComSim p;  // the scenario-free environment
+  HMODULE atl = LoadLibraryA("atl.dll");
+  ASSERT_NE(atl, nullptr);
+  auto init = Export<BOOL(WINAPI*)()>(atl, "AtlAxWinInit");
+  auto get_control = Export<HRESULT(WINAPI*)(HWND, IUnknown**)>(atl, "AtlAxGetControl");
+  ASSERT_TRUE(init && get_control);
+  ASSERT_TRUE(init());
+  HWND frame = CreateWindowExA(0, "STATIC", "Win_1", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(frame, nullptr);
+  HWND host = CreateWindowExA(0, "AtlAxWin", sim::kProgId, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(host, nullptr);
+  IUnknown* unknown = nullptr;
+  ASSERT_EQ(get_control(host, &unknown), S_OK);
+  ASSERT_NE(unknown, nullptr);
+  IDispatch* dispatch = nullptr;
+  ASSERT_EQ(unknown->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
+  unknown->Release();
+  {
+    const Value control = platform::WrapDispatch(dispatch);
+    EXPECT_TRUE(Call(control, "OPEN", {}).AsLogical());
+    EXPECT_EQ(Call(control, "PORTNAME", {}).AsText(), "COM1");
+  }
+  EXPECT_TRUE(DestroyWindow(host));
+  DestroyWindow(frame);
+  FreeLibrary(atl);
+}
+
+}  // namespace
