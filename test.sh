@@ -37,8 +37,12 @@ ASAN_OPTIONS=detect_leaks=0 run_ctest native-asan
 
 step "tests windows-x64 (Wine)"
 export REDEVID_WINEPREFIX="$PWD/build/windows-x64/wineprefix"
-tools/wine-prefix.sh "$REDEVID_WINEPREFIX" || status=1
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --preset windows-x64 || status=1
+# Wine's desktop process must start on the X server the tests use: one started without a
+# display leaves every later window creation failing. So the prefix's processes start afresh,
+# inside the same virtual screen as the tests.
+WINEPREFIX="$REDEVID_WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c \
+  'tools/wine-prefix.sh "$REDEVID_WINEPREFIX" && ctest --preset windows-x64' || status=1
 WINEPREFIX="$REDEVID_WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
 
 exit $status
