@@ -10,6 +10,13 @@ if [ ! -f "$prefix/system.reg" ]; then
   echo "== making the Wine prefix $prefix"
   wineboot -i >/dev/null 2>&1 </dev/null || { echo "wineboot failed"; exit 1; }
 fi
+if [ -z "${DISPLAY:-}" ]; then
+  # Without a display Wine's desktop process would start headless and stay so, and windows
+  # created later under a virtual screen would fail: leave only the server running.
+  wineserver -k >/dev/null 2>&1 </dev/null
+  wineserver -p >/dev/null 2>&1 </dev/null
+  exit 0
+fi
 wineserver -p >/dev/null 2>&1 </dev/null
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 exit 0
