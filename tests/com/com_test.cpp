@@ -257,6 +257,8 @@ TEST(VariantConversion, ValuesGoingOut) {
   }
   VARIANT v;
   EXPECT_FALSE(platform::win32::ToVariant(Value(base::Array{}), &v, nullptr));
+  ASSERT_TRUE(platform::win32::ToVariant(Value(base::Date{}), &v, nullptr));
+  EXPECT_EQ(v.vt, VT_EMPTY);
 }
 
 }  // namespace

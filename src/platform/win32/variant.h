@@ -21,8 +21,8 @@ using ObjectOfDispatch = std::function<base::Value(IDispatch*)>;
 
 // Fills out (which must hold nothing that needs clearing): nothing as VT_EMPTY, logicals as
 // VT_BOOL, integers as VT_I4 or VT_I8 when larger, floating-point as VT_R8, texts as BSTR,
-// dates as VT_DATE, objects as VT_DISPATCH. False for arrays, code blocks and objects without
-// a dispatch interface.
+// dates as VT_DATE (the empty date as VT_EMPTY), objects as VT_DISPATCH. False for arrays, code
+// blocks and objects without a dispatch interface.
 bool ToVariant(const base::Value& value, VARIANT* out, const DispatchOfObject& objects);
 
 // By-reference VARIANTs are read through. VT_EMPTY, VT_NULL and VT_ERROR (a missing argument)

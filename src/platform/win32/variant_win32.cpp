@@ -59,6 +59,7 @@ bool ToVariant(const base::Value& value, VARIANT* out, const DispatchOfObject& o
       return true;
     }
     case base::Value::Type::Date:
+      if (value.AsDate().IsEmpty()) return true;  // no OLE date stands for "no date"
       out->vt = VT_DATE;
       out->date = static_cast<double>(value.AsDate().julian - kOleEpoch);
       return true;
