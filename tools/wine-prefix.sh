@@ -18,5 +18,10 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 0
 fi
 wineserver -p >/dev/null 2>&1 </dev/null
+# Without a window manager (xvfb) Wine waits two seconds for every managed window to be
+# withdrawn, message boxes included: unmanaged windows close at once.
+if ! grep -q '"Managed"="N"' "$prefix/user.reg" 2>/dev/null; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+fi
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 exit 0

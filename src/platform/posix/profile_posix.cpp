@@ -66,6 +66,8 @@ class Profile {
   void Parse() {
     const string_view all(text);
     entries.clear();
+    entries.reserve(1 + static_cast<size_t>(std::count(all.begin(), all.end(), '\n')) +
+                    static_cast<size_t>(std::count(all.begin(), all.end(), '\r')));
     size_t i = 0;
     while (i < all.size()) {
       const size_t start = i;
@@ -143,10 +145,18 @@ class Profile {
   }
 };
 
+// One profile's memory, used again by every call (the file itself is read each time).
+Profile& Scratch() {
+  static thread_local Profile p;
+  return p;
+}
+
 enum class Load { Ok, Missing, Failed };
 
 // Reads the file; a missing file in an existing folder is an empty profile.
 Load ReadProfile(const std::string& path, Profile& p) {
+  p.text.clear();
+  p.entries.clear();
   const int fd = open(path.c_str(), O_RDONLY);
   if (fd < 0) {
     return errno == ENOENT && posix::WindowsError(errno, path) == 2 ? Load::Missing : Load::Failed;
@@ -296,7 +306,7 @@ std::string GetProfileString(const OptText& section, const OptText& key, const O
   const size_t room = kProfileValueMax + 1;
   const string_view fallback = DefaultText(Arg(def));
   std::string got;
-  Profile p;
+  Profile& p = Scratch();
   if (!file || ReadProfile(posix::NativePath(*Arg(file)), p) == Load::Failed) {
     got = fallback.substr(0, std::min(fallback.size(), room - 1));
   } else if (!section) {
@@ -319,7 +329,7 @@ bool WriteProfileString(const OptText& section, const OptText& key, const OptTex
                         const OptText& file) {
   if (!file || !section) return false;  // nothing is cached, so there is nothing to flush
   const std::string path = posix::NativePath(*Arg(file));
-  Profile p;
+  Profile& p = Scratch();
   if (!LoadForWrite(path, p)) return false;
   const string_view sec = *Arg(section);
 
@@ -373,13 +383,13 @@ bool DeleteProfileSection(const OptText& section, const OptText& file) {
 }
 
 std::string GetProfileSectionNames(const OptText& file) {
-  Profile p;
+  Profile& p = Scratch();
   if (!file || ReadProfile(posix::NativePath(*Arg(file)), p) == Load::Failed) return {};
   return SectionNames(p, kProfileListRoom);
 }
 
 std::string GetProfileSection(const OptText& section, const OptText& file) {
-  Profile p;
+  Profile& p = Scratch();
   if (!section || !file || ReadProfile(posix::NativePath(*Arg(file)), p) == Load::Failed) {
     return {};
   }
