@@ -10,6 +10,11 @@ if [ ! -f "$prefix/system.reg" ]; then
   echo "== making the Wine prefix $prefix"
   wineboot -i >/dev/null 2>&1 </dev/null || { echo "wineboot failed"; exit 1; }
 fi
+# Without a window manager (xvfb) Wine waits two seconds for every managed window to be
+# withdrawn, message boxes included: unmanaged windows close at once.
+if ! grep -q '"Managed"="N"' "$prefix/user.reg" 2>/dev/null; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+fi
 if [ -z "${DISPLAY:-}" ]; then
   # Without a display Wine's desktop process would start headless and stay so, and windows
   # created later under a virtual screen would fail: leave only the server running.
@@ -18,10 +23,5 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 0
 fi
 wineserver -p >/dev/null 2>&1 </dev/null
-# Without a window manager (xvfb) Wine waits two seconds for every managed window to be
-# withdrawn, message boxes included: unmanaged windows close at once.
-if ! grep -q '"Managed"="N"' "$prefix/user.reg" 2>/dev/null; then
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
-fi
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 exit 0

@@ -265,6 +265,12 @@ TEST(TextForms, ArrayWorkedExample) {
             "A  10C   0A   0");
 }
 
+TEST(TextForms, LengthsBeyondFourPositions) {
+  const std::string text = h_ini::ATOC(Array{Value(std::string(10000, 'x'))});
+  EXPECT_EQ(text.substr(0, 10), "A****C****");
+  EXPECT_TRUE(h_ini::CTOA(text).AsArray().empty());
+}
+
 TEST(TextForms, ArrayThatHoldsItselfEnds) {
   auto items = std::make_shared<Array>();
   items->push_back(Value(1));
