@@ -21,6 +21,8 @@ class Fault : public std::exception {
   static Fault Argument(int32_t os_code = 0);
   // General code 13 "Metoda jest niedostępna": unknown method or property read.
   static Fault NoMethod(int32_t os_code = 0);
+  // General code 14 "Zmienna nie istnieje": a name looked up that has no variable (OS code 0).
+  static Fault NoSuchVariable();
   // General code 16 "Zmienna jest niedostępna": unknown property set.
   static Fault NoVariable(int32_t os_code = 0);
   // The Polish description of a general code; nothing for codes the program does not raise.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -16,5 +17,8 @@ struct ProcessEnded {
 // Tests install a hook (which must not return, typically throwing ProcessEnded); an empty
 // hook restores the real ending.
 void SetEndProcessHook(std::function<void(int)> hook);
+
+// The folder of the program's own file, without a trailing separator.
+std::string ProgramFolder();
 
 }  // namespace platform

@@ -22,4 +22,12 @@ void MSGSTOP(const base::Value& text, const base::Value& title, bool system_moda
                            {platform::BoxIcon::Stop, system_modal, true, false});
 }
 
+void MSGEXCLAMATION(const base::Value& text, const base::Value& title, const base::Value&,
+                    bool system_modal) {
+  platform::ShowMessageBox(Shown(text, ""), Shown(title, "Warning"),
+                           {platform::BoxIcon::Exclamation, system_modal, true, true});
+}
+
+void INITMESSAGES() {}
+
 }  // namespace toolkit
