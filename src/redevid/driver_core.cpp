@@ -130,7 +130,7 @@ bool TDePriDrvr::StatusOk() {
 
 std::string TDePriDrvr::ResultMsg() {
   auto with_prefix = [this](const char* member, const char* prefix) {
-    const std::string& text = platform::Call(oDePri, member).AsText();
+    const std::string text = platform::Call(oDePri, member).AsText();
     return base::HasNonBlank(text) ? base::W1250(prefix) + text : text;
   };
   const std::string library = with_prefix("LASTERRORMESSAGE", "Błąd biblioteczny ");
