@@ -6,7 +6,9 @@
 #include "base/fault.h"
 #include "base/text.h"
 #include "fixture.h"
+#include "support/box_watcher.h"
 #include "toolkit/dispatch.h"
+#include "toolkit/msgbox.h"
 
 using base::Value;
 using namespace toolkit;
@@ -185,6 +187,15 @@ TEST_F(Forms, ACloseRequestOfTheMainWindowReleasesEverythingAndEndsTheProcess) {
   EXPECT_FALSE(ISWINDOWDEFINED("Win_1"));
   EXPECT_FALSE(platform::DescribeWindow(win1).exists);
   EXPECT_FALSE(platform::DescribeWindow(win2).exists);
+}
+
+TEST_F(Forms, ACloseRequestDispatchedWhileABoxIsOpenEndsTheProcess) {
+  DefineMainWindow();
+  ACTIVATEWINDOW({"Win_1"}, true);
+  testsupport::BoxWatcher watcher;
+  platform::PostCloseRequest(GETFORMHANDLE("Win_1"));
+  EXPECT_EQ(EndCode([] { MSGINFO("x"); }), 0);
+  EXPECT_FALSE(ISWINDOWDEFINED("Win_1"));
 }
 
 TEST_F(Forms, ACloseRequestOfAnotherFormReleasesOnlyThatForm) {

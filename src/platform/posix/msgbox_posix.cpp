@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "platform/msgbox.h"
+#include "platform/window.h"
 
 namespace platform {
 
@@ -35,6 +36,8 @@ void ShowMessageBox(std::string_view text, std::string_view title, const BoxStyl
   std::fprintf(stderr, "[box %s] %s: %s\n", IconName(style.icon), OneLine(title).c_str(),
                OneLine(text).c_str());
   std::fflush(stderr);
+  // While a box is open the thread's waiting messages are dispatched, as on Windows.
+  DispatchWaitingMessages();
 }
 
 }  // namespace platform

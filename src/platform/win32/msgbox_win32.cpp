@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/msgbox.h"
+#include "platform/window.h"
 
 namespace platform {
 
@@ -19,6 +20,8 @@ void ShowMessageBox(std::string_view text, std::string_view title, const BoxStyl
   HWND owner = style.owned_by_active_window ? GetActiveWindow() : nullptr;
   const std::string t(text), c(title);
   MessageBoxA(owner, t.c_str(), c.c_str(), flags);
+  // The box's own loop dispatches the thread's messages: what their handlers raised goes on.
+  RethrowDispatchFault();
 }
 
 }  // namespace platform
