@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "support/host.h"
 #include "support/tempdir.h"
+#include "support/windows_files.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +46,13 @@ TEST_F(Files, PlainFileTestAndTestOpen) {
     EXPECT_EQ(platform::IsPlainFile(c.path), c.plain) << c.path;
     EXPECT_EQ(platform::TestOpenFile(c.path), c.open_error) << c.path;
   }
+}
+
+TEST_F(Files, SystemFileCountsAsMissing) {
+  dir_.Write("SYS.INI", "[A]\r\n");
+  if (!testsupport::MakeSystemFile(".\\SYS.INI")) GTEST_SKIP() << "no system attribute here";
+  EXPECT_FALSE(platform::IsPlainFile(".\\SYS.INI"));
+  EXPECT_EQ(platform::TestOpenFile(".\\SYS.INI"), 0);
 }
 
 TEST_F(Files, CreateEmptyFile) {

@@ -10,9 +10,9 @@
 #include "base/text.h"
 #include "platform/msgbox.h"
 #include "support/box_watcher.h"
-#include "support/file_hold.h"
 #include "support/host.h"
 #include "support/tempdir.h"
+#include "support/windows_files.h"
 #include "toolkit/state.h"
 
 using base::Array;

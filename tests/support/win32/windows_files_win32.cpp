@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "support/file_hold.h"
+#include "support/windows_files.h"
 
 namespace testsupport {
 
@@ -12,6 +12,11 @@ FileHold::FileHold(const std::string& path) {
 
 FileHold::~FileHold() {
   if (handle_) CloseHandle(static_cast<HANDLE>(handle_));
+}
+
+bool MakeSystemFile(const std::string& path) {
+  return SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_SYSTEM) &&
+         (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_SYSTEM);
 }
 
 }  // namespace testsupport

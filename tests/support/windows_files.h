@@ -1,5 +1,5 @@
-// Holds a file open without sharing, as another program may: only Windows has such locks,
-// so elsewhere Held() is false and the tests that need it skip.
+// File states that only Windows has: a file held open without sharing by another program,
+// and the system attribute. Elsewhere they cannot be made, and the tests that need them skip.
 #pragma once
 
 #include <string>
@@ -17,5 +17,8 @@ class FileHold {
  private:
   void* handle_ = nullptr;
 };
+
+// Gives the file the system attribute: false where there is none.
+bool MakeSystemFile(const std::string& path);
 
 }  // namespace testsupport
