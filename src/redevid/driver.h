@@ -74,6 +74,8 @@ class TDePriDrvr {
  private:
   // True when the device flag is set; an unset flag counts as not set.
   bool DeviceFault() const;
+  // Copies the control's error numbers and texts, sets the device flag and gives the texts.
+  std::string CopyErrors();
 };
 
 // True when the folder is a text naming a folder that can be made current; the current
