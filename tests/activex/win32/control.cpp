@@ -1,0 +1,5 @@
+#include "activex/control.h"
+
+namespace activextest {
+void MakeControlAvailable() {}
+}  // namespace activextest
