@@ -111,7 +111,8 @@ void RELEASEACTIVEX(const Value& form, const Value& control) {
     const std::string& f = Text(form);
     const std::string& c = Text(control);
     const toolkit::Handle window = toolkit::GETCONTROLHANDLE(c, f);
-    const toolkit::Handle library = toolkit::ControlAt(toolkit::GETCONTROLINDEX(c, f))->help_context;
+    const toolkit::Handle library =
+        toolkit::ControlAt(toolkit::GETCONTROLINDEX(c, f))->help_context;
     EXITACTIVEX(window, library);
     toolkit::S().handled = true;
   } else {
@@ -121,8 +122,7 @@ void RELEASEACTIVEX(const Value& form, const Value& control) {
 
 Value SETACTIVEXOBJECT(const Value& form, const Value& control) {
   if (TypeOf(form, control) == kType) {
-    toolkit::MSGEXCLAMATION(Value("This Property is Read Only!"), Value("Warning"), Value(),
-                            false);
+    toolkit::MSGEXCLAMATION(Value("This Property is Read Only!"), Value("Warning"), Value(), false);
   }
   toolkit::S().handled = false;
   return Value();

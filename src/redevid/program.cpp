@@ -9,10 +9,10 @@
 #include "redevid/options.h"
 #include "redevid/run.h"
 #include "redevid/version_strings.h"
-#include "toolkit/msgbox.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/fatal.h"
 #include "toolkit/forms.h"
+#include "toolkit/msgbox.h"
 #include "toolkit/state.h"
 
 namespace redevid {
@@ -46,14 +46,13 @@ void MAIN(const Value& options_argument) {
   }
 
   auto& versions = VersionStrings();
-  versions = FILEVERSINFO(VersionStringNames(),
-                          Value(static_cast<int64_t>(platform::ProgramInstance())));
+  versions =
+      FILEVERSINFO(VersionStringNames(), Value(static_cast<int64_t>(platform::ProgramInstance())));
   // A program file without a version block: six entries holding nothing, so the title ends
   // with its blank and the driver reports the missing version as a fault.
   if (versions.empty()) versions.assign(6, Value());
 
-  const Value options =
-      IsHelpRequest(options_argument) ? HelpForm() : DECODEPAR(options_argument);
+  const Value options = IsHelpRequest(options_argument) ? HelpForm() : DECODEPAR(options_argument);
 
   std::string title = "Sterownik REDEVID ";
   if (versions.size() >= 4 && versions[3].IsText()) title += versions[3].AsText();

@@ -7,8 +7,8 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "redevid/usage.h"
-#include "toolkit/msgbox.h"
 #include "toolkit/dispatch.h"
+#include "toolkit/msgbox.h"
 
 namespace redevid {
 
@@ -112,9 +112,9 @@ void DEPRIPRGN(const Value& options) {
   try {
     const Value control = toolkit::GETPROPERTY("Win_1", "DPLib", "Object");
     if (!platform::IsPlainFile(kReceiptFile)) {
-      toolkit::MSGSTOP(Value(base::W1250("Brak pliku: ") + platform::CurrentFolderNoDrive() +
-                             "\\PARAGON.INI."),
-                       Value(base::W1250("Błąd ustawień")), false);
+      toolkit::MSGSTOP(
+          Value(base::W1250("Brak pliku: ") + platform::CurrentFolderNoDrive() + "\\PARAGON.INI."),
+          Value(base::W1250("Błąd ustawień")), false);
     } else {
       const Value log_folder =
           options.IsArray() && options.AsArray().size() >= 9 ? options.AsArray()[8] : Value();

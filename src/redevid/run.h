@@ -15,8 +15,7 @@ void PRGNLINES(TDePriDrvr& driver);
 void PRGNEND(TDePriDrvr& driver);
 void PRGNCANCEL(TDePriDrvr& driver);
 // With a driver object: its outcome. Without one: the runtime-fault record's two keys.
-void WRITESTATUSDP(const base::Value& description, const base::Value& codes,
-                   TDePriDrvr* driver);
+void WRITESTATUSDP(const base::Value& description, const base::Value& codes, TDePriDrvr* driver);
 // Records a runtime fault in STATUS.INI.
 void THERR(const base::Fault& fault);
 

@@ -29,9 +29,10 @@ TEST(UsageText, TwentyThreeLinesJoinedByCrLf) {
     int line;
     const char* option;
     size_t blanks;
-  } gaps[] = {{8, "/p<Port>", 4},   {9, "/s<V>", 7},      {10, "/b<B>", 7}, {11, "/t<BSt>", 5},
-              {13, "/m<TimeOut>", 2}, {16, "/a<TCP-IP>", 2}, {17, "/p<Port>", 4}, {20, "h", 3},
-              {21, "/d<Dir>", 5},     {22, "/n<?>", 7}};
+  } gaps[] = {{8, "/p<Port>", 4},  {9, "/s<V>", 7},        {10, "/b<B>", 7},
+              {11, "/t<BSt>", 5},  {13, "/m<TimeOut>", 2}, {16, "/a<TCP-IP>", 2},
+              {17, "/p<Port>", 4}, {20, "h", 3},           {21, "/d<Dir>", 5},
+              {22, "/n<?>", 7}};
   for (const auto& g : gaps) {
     const std::string& l = lines[g.line - 1];
     ASSERT_EQ(l.rfind(g.option, 0), 0u) << l;

@@ -24,10 +24,10 @@ ContainerTriple INITACTIVEX(uintptr_t parent, const std::string& progid, int64_t
     return {};
   }
   init();
-  HWND window = CreateWindowExA(0, "AtlAxWin", progid.c_str(), WS_CHILD | WS_VISIBLE,
-                                static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
-                                static_cast<int>(height), reinterpret_cast<HWND>(parent), nullptr,
-                                nullptr, nullptr);
+  HWND window =
+      CreateWindowExA(0, "AtlAxWin", progid.c_str(), WS_CHILD | WS_VISIBLE, static_cast<int>(x),
+                      static_cast<int>(y), static_cast<int>(width), static_cast<int>(height),
+                      reinterpret_cast<HWND>(parent), nullptr, nullptr, nullptr);
   if (!window) {
     FreeLibrary(lib);
     return {};
