@@ -1,7 +1,11 @@
-# Installs what the build and the tests need, once (sourced by test.sh and run.sh).
-redevid_packages=(cmake ninja-build g++ googletest libgtest-dev clang-format file
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
-  wine wine64 xvfb xauth)
+# Installs what the build and the tests need, once (sourced by test.sh and run.sh). With
+# REDEVID_SETUP=native only what the native program needs.
+redevid_packages=(cmake ninja-build g++ file)
+if [ "${REDEVID_SETUP:-all}" != native ]; then
+  redevid_packages+=(googletest libgtest-dev clang-format
+    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
+    wine wine64 xvfb xauth)
+fi
 redevid_missing=()
 for p in "${redevid_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || redevid_missing+=("$p")
