@@ -55,7 +55,7 @@ std::string LogNameOf(const std::string& system_number) {
   for (char& c : name) {
     if (std::string_view("/\\?%*:|\"<>. ").find(c) != std::string_view::npos) c = '$';
   }
-  if (IsDeviceName(name)) name.insert(0, "$");
+  if (IsDeviceName(name)) name.insert(name.begin(), '$');
   return name;
 }
 
