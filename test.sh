@@ -25,7 +25,12 @@ done
 
 step "32-bit release files"
 for f in build/windows-x86/src/redevid/redevid.exe; do
-  [ -f "$f" ] && file "$f"
+  if file "$f" 2>/dev/null | grep -q "PE32 executable"; then
+    file "$f"
+  else
+    echo "$f: missing or not a 32-bit PE file"
+    status=1
+  fi
 done
 
 run_ctest() { ctest --preset "$1" "${@:2}" || status=1; }

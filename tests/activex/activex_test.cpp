@@ -245,3 +245,20 @@ TEST_F(ActiveX, LookupsOfNamesWithoutControls) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActiveX, AContainerThatHostsNothingLeavesNoObject) {
+  toolkit::DEFINEWINDOW("Win_1", "t", 0, 0, 400, 150, true);
+  activex::DEFINEACTIVEX("Bad", "", 0, 0, 0, 0, "No.Such.ProgId");
+  toolkit::ENDWINDOW();
+  ASSERT_TRUE(toolkit::ISCONTROLDEFINED("Bad", "Win_1"));
+  const toolkit::Control& r = Record("Win_1", "Bad");
+  EXPECT_EQ(r.type, "ACTIVEX");
+  EXPECT_TRUE(r.data.IsNil());
+  EXPECT_EQ(r.handle, 0u);
+  EXPECT_EQ(r.help_context, 0u);
+  EXPECT_TRUE(toolkit::GETPROPERTY("Win_1", "Bad", "Object").IsNil());
+}
+
+}  // namespace
