@@ -9,7 +9,7 @@
 namespace platform {
 
 // A plain file of that name exists: a folder, a hidden file or a system file counts as missing.
-// (Natively a name beginning with "." counts as hidden.)
+// (Natively no file is hidden or a system file.)
 bool IsPlainFile(std::string_view path);
 // Opens an existing file read-only, sharing read and write, and closes it again: 0 or the
 // operating system's error code.

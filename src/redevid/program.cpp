@@ -26,10 +26,12 @@ bool ISACTIVEX(const std::string& progid) {
   try {
     if (platform::GetActiveObjectByProgId(progid).IsObject()) return true;
   } catch (const base::Fault&) {
+  } catch (const std::exception&) {
   }
   try {
     if (platform::CreateObjectByProgId(progid).IsObject()) return true;
   } catch (const base::Fault&) {
+  } catch (const std::exception&) {
   }
   return false;
 }

@@ -101,6 +101,12 @@ void RunWithDefaultFaultHandler(const std::function<void()>& code) {
     code();
   } catch (const base::Fault& fault) {
     DefaultFaultHandler(fault);
+  } catch (const platform::ProcessEnded&) {
+    throw;
+  } catch (...) {
+    // Anything else that escapes is reported as a fault without description, so the process
+    // still ends through the handler with exit code 0.
+    DefaultFaultHandler(base::Fault(0, 0, std::nullopt));
   }
 }
 

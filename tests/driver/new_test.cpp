@@ -146,9 +146,7 @@ TEST_F(DriverTest, ReceiptValuesAsTheReaderGivesThem) {
     EXPECT_EQ(driver.lCnvToMaz, c.maz);
     EXPECT_EQ(driver.cNrSyst, c.nr);
     EXPECT_EQ(driver.cLogName, "PARAGONY\\LOG\\" + c.log + ".LOG");
-    // The name really is a file: the log lands in the folder, not on a device. (".LOG" alone
-    // counts as a hidden file on the portable backend.)
-    if (c.log.empty()) continue;
+    // The name really is a file: the log lands in the folder, not on a device.
     EXPECT_EQ(driver.WriteToLog("K", "V"), 0);
     EXPECT_TRUE(dir.Exists("PARAGONY/LOG/" + c.log + ".LOG"));
   }

@@ -42,7 +42,9 @@ TEST_F(Files, PlainFileTestAndTestOpen) {
       {".\\NO\\X.INI", false, 3},
   };
   for (const auto& c : cases) {
-    if (!testsupport::OnWindows() && std::string(c.path) == ".\\plain.ini") continue;
+    // Names match without regard to case, and Wine hides names beginning with ".", only there.
+    const std::string path = c.path;
+    if (!testsupport::OnWindows() && (path == ".\\plain.ini" || path == ".\\.HIDDEN.INI")) continue;
     EXPECT_EQ(platform::IsPlainFile(c.path), c.plain) << c.path;
     EXPECT_EQ(platform::TestOpenFile(c.path), c.open_error) << c.path;
   }
@@ -61,12 +63,14 @@ TEST_F(Files, CreateEmptyFile) {
     const char* path;
     int error;
   } cases[] = {
-      {".\\NEW.INI", 0},   {".\\FULL.INI", 0},    {".\\FOLDER.INI", 5},
-      {".\\NO\\X.INI", 3}, {".\\.HIDDEN.INI", 5},
+      {".\\NEW.INI", 0},
+      {".\\FULL.INI", 0},
+      {".\\FOLDER.INI", 5},
+      {".\\NO\\X.INI", 3},
   };
+  // (Windows refuses to replace a hidden file; Wine replaces it, and natively nothing is
+  // hidden, so no build here can show that.)
   for (const auto& c : cases) {
-    // Wine replaces a hidden file where Windows refuses to.
-    if (testsupport::OnWindows() && std::string(c.path) == ".\\.HIDDEN.INI") continue;
     EXPECT_EQ(platform::CreateEmptyFile(c.path), c.error) << c.path;
     if (c.error == 0) {
       EXPECT_EQ(fs::file_size(dir_.path() / std::string(c.path + 2)), 0u) << c.path;

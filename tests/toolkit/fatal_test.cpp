@@ -132,6 +132,13 @@ TEST_F(Fatal, TheDefaultHandlerReportsTheFaultWhereItCameFrom) {
   }
 }
 
+TEST_F(Fatal, AnExceptionThatIsNotAFaultIsReportedAsOneWithoutDescription) {
+  const std::string text =
+      ProgramError([] { RunWithDefaultFaultHandler([] { throw std::runtime_error("x"); }); });
+  EXPECT_NE(text.find(base::W1250("Błąd programowy") + " (Hrb err=0 OS err=0)"), std::string::npos)
+      << text;
+}
+
 TEST_F(Fatal, MessageBoxesKeepTheirTextsTitlesAndStyles) {
   // No language changes the toolkit's own titles.
   S().language_override = "FI";
@@ -174,6 +181,7 @@ TEST_F(Fatal, EveryEndingLeavesWithExitCodeZero) {
   const std::function<void()> endings[] = {
       [] { MSGMINIGUIERROR("x", true); },
       [] { RunWithDefaultFaultHandler([] { throw base::Fault::Argument(); }); },
+      [] { RunWithDefaultFaultHandler([] { throw std::runtime_error("not a fault"); }); },
       [this] {
         DefineMainWindow();
         DOMETHOD("Win_1", "Release");

@@ -42,13 +42,6 @@ int WindowsError(int err, const std::string& native_path) {
   }
 }
 
-bool IsHiddenName(const std::string& native_path) {
-  const size_t slash = native_path.find_last_of('/');
-  const size_t start = slash == std::string::npos ? 0 : slash + 1;
-  return start < native_path.size() && native_path[start] == '.' && native_path != "." &&
-         native_path.substr(start) != "." && native_path.substr(start) != "..";
-}
-
 bool IsReadOnlyFile(const std::string& native_path) {
   struct stat st;
   return stat(native_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
@@ -62,7 +55,7 @@ using posix::WindowsError;
 bool IsPlainFile(std::string_view path) {
   const std::string p = NativePath(path);
   struct stat st;
-  return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !posix::IsHiddenName(p);
+  return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int TestOpenFile(std::string_view path) {
@@ -79,8 +72,9 @@ int CreateEmptyFile(std::string_view path) {
   const std::string p = NativePath(path);
   struct stat st;
   if (stat(p.c_str(), &st) == 0) {
-    // Replacing a folder, a hidden file or a read-only file is refused, as on Windows.
-    if (!S_ISREG(st.st_mode) || posix::IsHiddenName(p) || !(st.st_mode & S_IWUSR)) return 5;
+    // Replacing a folder or a read-only file is refused, as on Windows. (There are no hidden
+    // or system files here: a name beginning with "." is an ordinary file, as on Windows.)
+    if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return 5;
   }
   const int fd = open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
   if (fd < 0) return WindowsError(errno, p);

@@ -13,7 +13,6 @@ std::string NativePath(std::string_view path);
 // folder of the path is missing), 5 access denied, 32 sharing violation.
 int WindowsError(int err, const std::string& native_path);
 // Natively a name that begins with "." stands for a hidden file.
-bool IsHiddenName(const std::string& native_path);
 // The file carries no write permission for its owner: the stand-in for the read-only flag
 // (which applies to every user, root included).
 bool IsReadOnlyFile(const std::string& native_path);
