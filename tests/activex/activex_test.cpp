@@ -14,6 +14,7 @@
 #include "support/host.h"
 #include "support/tempdir.h"
 #include "toolkit/dispatch.h"
+#include "toolkit/fixture.h"
 #include "toolkit/forms.h"
 #include "toolkit/state.h"
 
@@ -23,22 +24,12 @@ namespace {
 
 const char kProgId[] = "OICFiscalPrinterLib.OICFiscalPrinter";
 
-class ActiveX : public ::testing::Test {
+class ActiveX : public toolkittest::Toolkit {
  protected:
   void SetUp() override {
-    toolkit::ResetState();
-    platform::ShownBoxes().clear();
-    platform::SetEndProcessHook([](int code) { throw platform::ProcessEnded{code}; });
-    toolkit::S().error_log_folder = dir_.path().string();
+    Toolkit::SetUp();
     activextest::MakeControlAvailable();
     activex::INITACTIVEX_MODULE();
-  }
-  void TearDown() override {
-    for (const toolkit::Form& f : toolkit::S().forms) {
-      if (!f.released) platform::DestroyWindow(f.handle);
-    }
-    platform::SetEndProcessHook({});
-    toolkit::ResetState();
   }
 
   // Win_1 as the program defines it: DPLib, then the label l1.
@@ -52,18 +43,6 @@ class ActiveX : public ::testing::Test {
   static const toolkit::Control& Record(const char* form, const char* control) {
     return *toolkit::ControlAt(toolkit::GETCONTROLINDEX(control, form));
   }
-
-  // The exit code the code ends the process with, or nothing when it returns.
-  static std::optional<int> EndCode(const std::function<void()>& code) {
-    try {
-      code();
-    } catch (const platform::ProcessEnded& e) {
-      return e.exit_code;
-    }
-    return std::nullopt;
-  }
-
-  testsupport::TempDir dir_;
 };
 
 TEST_F(ActiveX, DPLibIsAZeroSizedControlWhoseObjectAnswersTheSimulator) {
