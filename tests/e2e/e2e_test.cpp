@@ -1,0 +1,354 @@
+// The whole program from its command line to its exit code: a caller's working folder with
+// PARAGON.INI, STATUS.INI and PARAGONY\, the printer simulator scripted by a scenario, and
+// what the caller and a person tracing the receipt would find afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include "base/text.h"
+#include "e2e/launch.h"
+#include "support/host.h"
+#include "support/tempdir.h"
+
+// The cases name only the fields that differ from a plain run; GCC would warn of every other.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+// Texts of the tests are UTF-8 with "\n"; files are Windows-1250 with CR LF.
+std::string FileText(const std::string& utf8) {
+  std::string out;
+  for (char c : base::W1250(utf8)) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The non-empty lines of a file, in UTF-8; nothing at all when the file is missing.
+std::optional<Lines> FileLines(const fs::path& path) {
+  if (!fs::exists(path)) return std::nullopt;
+  Lines lines;
+  std::istringstream in(base::Utf8FromW1250(ReadBytes(path)));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+const char kPreviousStatus[] =
+    "[DRIVER STATUS]\n"
+    "VERSION=0.9 poprzedni\n"
+    "ERROR DESCRIPTION=Poprzedni wynik\n"
+    "ERROR=7#7\n"
+    "CODE=OLD\n"
+    "OTHER=obcy\n";
+const Lines kUntouched = {"[DRIVER STATUS]",
+                          "VERSION=0.9 poprzedni",
+                          "ERROR DESCRIPTION=Poprzedni wynik",
+                          "ERROR=7#7",
+                          "CODE=OLD",
+                          "OTHER=obcy"};
+
+const char kHeader[] =
+    "[HEADER]\n"
+    "NIP=9990001122\n"
+    "COMMENT 1=ABCDEFGR/24/17\n";
+std::string Replace(std::string text, const std::string& token, const std::string& by) {
+  for (size_t at = 0; (at = text.find(token, at)) != std::string::npos; at += by.size()) {
+    text.replace(at, token.size(), by);
+  }
+  return text;
+}
+
+const char kTrailer[] =
+    "[FOOTER]\n"
+    "TOTAL=9.80\n"
+    "CLERK=Kasjer 2\n"
+    "[DRIVER TEST]\n"
+    "CODE=A17\n";
+std::string Position(const std::string& name, const std::string& descr, const std::string& vat) {
+  return "[" + name + "]\nDESCR=" + descr + "\nQUANT=1\nPRICE=2.45\nVAT=" + vat +
+         "\nVALUE=2.45\nUNIT=szt\n";
+}
+// Four lines of 2.45, two of them at 23 %, the whole 9.80.
+std::string FourLines(const std::string& third_vat = "23", const std::string& total = "9.80") {
+  return std::string(kHeader) + Position("POSITION1", "Chleb", "23") +
+         Position("POSITION2", "Mleko", "8") + Position("POSITION3", "Masło", third_vat) +
+         Position("POSITION4", "Jabłka", "5") + Replace(kTrailer, "9.80", total);
+}
+
+const char kLog[] = "PARAGONY/LOG/R$24$17.LOG";
+const Lines kChecks = {"[LOG]", "STATUS_PRN=Status drukarki ", "STATUS_DVC=Status urządzenia ",
+                       "NAGŁÓWEK=Nagłówek:  "};
+Lines Join(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+std::string LogLine(int n, const std::string& descr, const std::string& letter,
+                    const std::string& outcome = "OK: ") {
+  return "LINIA_" + std::to_string(n) + "=Wiersz " + outcome + descr + "*" + letter +
+         "*2.45*1*2.45";
+}
+std::string PrintLine(const std::string& descr, const std::string& letter) {
+  return descr + " 1 szt x 2,45 = 2,45 " + letter;
+}
+const Lines kFourLogged = Join(kChecks, {LogLine(1, "Chleb", "A"), LogLine(2, "Mleko", "B"),
+                                         LogLine(3, "Masło", "A"), LogLine(4, "Jabłka", "C")});
+const Lines kFourPrinted = {"PARAGON FISKALNY", PrintLine("Chleb", "A"), PrintLine("Mleko", "B"),
+                            PrintLine("Masło", "A"), PrintLine("Jabłka", "C")};
+
+Lines Outcome(const std::string& description, const std::string& error,
+              std::optional<std::string> code = "A17") {
+  Lines lines = {"[DRIVER STATUS]", "VERSION=1.0.0.1 redevid", "ERROR DESCRIPTION=" + description,
+                 "ERROR=" + error};
+  if (code) lines.push_back("CODE=" + *code);
+  return lines;
+}
+const std::string kRefused = "Błąd biblioteczny: Drukarka odrzuciła rozkaz Błąd drukarki: ";
+
+struct Case {
+  std::string name;
+  std::optional<std::string> argument = "/p1";
+  std::string receipt = FourLines();  // PARAGON.INI; empty: none
+  std::string scenario;               // empty: a healthy printer
+  bool scenario_once = false;         // the scenario can be read by one printer only
+  e2e::Environment env;
+  std::function<void(const fs::path&)> prepare;  // more set-up in the working folder
+  std::vector<e2e::Box> boxes;                   // "{folder}": the working folder without its drive
+  Lines status = kUntouched;
+  std::optional<Lines> log;  // the receipt log; nothing: no file
+  Lines printout;
+  Lines journal_has, journal_lacks;  // parts of journal lines
+};
+
+// The current folder as the program reports it: no drive, no leading or trailing backslash.
+std::string FolderNoDrive() {
+  std::string s = fs::current_path().string();
+  std::replace(s.begin(), s.end(), '/', '\\');
+  if (s.size() >= 2 && s[1] == ':') s.erase(0, 2);
+  if (!s.empty() && s.front() == '\\') s.erase(0, 1);
+  if (!s.empty() && s.back() == '\\') s.pop_back();
+  return base::Utf8FromW1250(s);
+}
+
+// A caller's working folder: the previous run's STATUS.INI and the folder PARAGONY.
+class Folder {
+ public:
+  Folder() {
+    fs::create_directories(dir_.path() / "PARAGONY");
+    dir_.Write("STATUS.INI", FileText(kPreviousStatus));
+    fs::create_directories(sim_);
+  }
+  const fs::path& path() const { return dir_.path(); }
+
+  // One run; checks everything the case names.
+  void Check(const Case& c) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path() / "PARAGON.INI");
+    if (!c.receipt.empty()) dir_.Write("PARAGON.INI", FileText(c.receipt));
+    fs::remove(sim_ / "journal.txt");
+    fs::remove(sim_ / "printout.txt");
+    if (c.prepare) c.prepare(path());
+    e2e::Environment env = {{"REDEVID_SIM_JOURNAL", (sim_ / "journal.txt").string()},
+                            {"REDEVID_SIM_PRINTOUT", (sim_ / "printout.txt").string()}};
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    std::optional<e2e::ReadOnce> once;
+    if (c.scenario_once) {
+      once.emplace(FileText(c.scenario));
+      env.push_back({"REDEVID_SIM_SCENARIO", once->path()});
+    } else if (!c.scenario.empty()) {
+      std::ofstream(sim_ / "scenario.ini", std::ios::binary) << FileText(c.scenario);
+      env.push_back({"REDEVID_SIM_SCENARIO", (sim_ / "scenario.ini").string()});
+    }
+
+    const e2e::Launch run = e2e::RunProgram(c.argument, env, path().string());
+    ASSERT_TRUE(run.ended) << run.output;
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+
+    ASSERT_EQ(run.boxes.size(), c.boxes.size()) << run.output;
+    for (size_t i = 0; i < c.boxes.size(); ++i) {
+      if (!run.boxes[i].icon.empty()) {
+        EXPECT_EQ(run.boxes[i].icon, c.boxes[i].icon);
+      }
+      EXPECT_EQ(run.boxes[i].title, c.boxes[i].title);
+      EXPECT_EQ(run.boxes[i].text, Replace(c.boxes[i].text, "{folder}", FolderNoDrive()));
+    }
+    EXPECT_EQ(FileLines(path() / "STATUS.INI"), c.status) << run.output;
+    EXPECT_EQ(FileLines(path() / kLog), c.log);
+    EXPECT_EQ(FileLines(sim_ / "printout.txt").value_or(Lines{}), c.printout);
+    const std::string journal = base::Utf8FromW1250(ReadBytes(sim_ / "journal.txt"));
+    for (const auto& part : c.journal_has) {
+      EXPECT_NE(journal.find(part), std::string::npos) << part << "\n" << journal;
+    }
+    for (const auto& part : c.journal_lacks) {
+      EXPECT_EQ(journal.find(part), std::string::npos) << part << "\n" << journal;
+    }
+  }
+
+ private:
+  testsupport::TempDir dir_;
+  fs::path sim_ = dir_.path() / "SIM";
+};
+
+const char kUsage[] =
+    "Wywołanie programu:\n"
+    "dla portu szeregowego:\n"
+    "REDEVID.EXE [h][,/p<Port>][,/s<V>][,/b<Bity>][,/t<BS>][,/r<N|O|E|S|M>]\n"
+    "[,/f<S|H|R|D>][,/n<T|N|?>]\n"
+    "dla Ethernetu:\n"
+    "WQUORVEL.EXE [h][,/a<TCP/IP>][,/p<Port>][,/n<T|N|?>]\n"
+    "gdzie:\n"
+    "/p<Port>    -TYLKO numer portu szeregowego, domyślnie 1\n"
+    "/s<V>       -prędkość transmisji, domyślnie 9600\n"
+    "/b<B>       -bity transmisji domyślnie 8\n"
+    "/t<BSt>     -bit stopu, domyślnie 1\n"
+    "/r<N|O|E|S|M>-kontrola parzystości Tak/Nie, domyślnie N\n"
+    "/m<TimeOut>  -czas oczekwiania\n"
+    "/f<X|H>-sterowanie przepływem. X-XON/XOFF,\n"
+    "             H-Hardware\n"
+    "/a<TCP-IP>  -adres TCP/IP\n"
+    "/p<Port>    -port komunikacji\n"
+    "/c<ConnectionTimeOut>\n"
+    "            -port komunikacji\n"
+    "h   -niniejsza informacja\n"
+    "/d<Dir>     -folder dla zapisu logów\n"
+    "/n<?>       -drukowanie NIP:\n"
+    "             cokolwiek <>T-bez NIP";
+
+const e2e::Box kNoControl = {"stop", "Błąd", "Brak zainstalowanej biblioteki OICFISCALPRINTERLIB."};
+const char kUnreadable[] = "[no such section]\nkey=1\n";
+const char kFaultyAbort[] = "[fail abort]\nmember=ABORTRECEIPT\ncode=0x80020005\n";
+const char kFaultyThirdLine[] = "[fail item]\nmember=RECEIPTITEM\ncall=3\ncode=0x80020009\n";
+const Lines kClosed = {"NIP nabywcy: 9990001122", "SUMA PLN 9,80", "Nr systemowy: R/24/17",
+                       "Kasjer 2", "KONIEC PARAGONU"};
+const Lines kTwoLinesAborted = {"PARAGON FISKALNY", PrintLine("Chleb", "A"),
+                                PrintLine("Mleko", "B"), "PARAGON ANULOWANY"};
+
+TEST(Program, EveryEnding) {
+  std::vector<Case> cases = {
+      {.name = "help",
+       .argument = "h",
+       .boxes = {{"information", "Information", kUsage}},
+       .journal_lacks = {"Printer."}},
+      {.name = "control missing",
+       .scenario = kUnreadable,
+       .boxes = {kNoControl},
+       .journal_lacks = {"Printer."}},
+      {.name = "control missing, help asked",
+       .argument = "h",
+       .scenario = kUnreadable,
+       .boxes = {kNoControl}},
+      {.name = "receipt file missing",
+       .receipt = "",
+       .boxes = {{"stop", "Błąd ustawień", "Brak pliku: {folder}\\PARAGON.INI."}},
+       .journal_lacks = {"Printer."}},
+      {.name = "receipt file is a folder",
+       .receipt = "",
+       .prepare = [](const fs::path& p) { fs::create_directory(p / "PARAGON.INI"); },
+       .boxes = {{"stop", "Błąd ustawień", "Brak pliku: {folder}\\PARAGON.INI."}}},
+      {.name = "driver object without a control",
+       .scenario = "[port]\nname=COM1\n",
+       .scenario_once = true,
+       .boxes = {{"stop", "Błąd sterownika", "Błąd tworzenia biblioteki sterownika."}}},
+      {.name = "all steps sound",
+       .status = Outcome("Operacja poprawna", "0#0"),
+       .log = Join(kFourLogged, {"ZAKONCZENIE=Zakończenie OK: 9.80*0*0"}),
+       .printout = Join(kFourPrinted, kClosed),
+       .journal_has = {"Printer.CLOSE call"},
+       .journal_lacks = {"ABORTRECEIPT"}},
+      {.name = "a device flag stops the run before the receipt",
+       .scenario = "[device]\npaperfault=true\n",
+       .status = Outcome("Operacja poprawna", "0#0"),
+       .log = Lines{"[LOG]", "STATUS_PRN=Status drukarki Err:  Papier"},
+       .journal_has = {"Printer.CLOSE call"},
+       .journal_lacks = {"OPENRECEIPT", "ABORTRECEIPT"}},
+      {.name = "the printer refuses the third line",
+       .receipt = FourLines("7"),
+       .status = Outcome(kRefused + "Nieznana stawka podatku", "1#3"),
+       .log = Join(kChecks, {LogLine(1, "Chleb", "A"), LogLine(2, "Mleko", "B"),
+                             LogLine(3, "Masło", "|", "Error: "), "PRZERWANIE=Przerwanie OK: "}),
+       .printout = kTwoLinesAborted,
+       .journal_has = {"Printer.CLOSE call"},
+       .journal_lacks = {"Jabłka", "CLOSERECEIPTEX2"}},
+      {.name = "the printer refuses the close",
+       .receipt = FourLines("23", "9.00"),
+       .scenario = "[checks]\ntotal=true\n",
+       .status = Outcome(kRefused + "Błędna suma paragonu", "1#5"),
+       .log = Join(kFourLogged,
+                   {"ZAKONCZENIE=Zakończenie Error: 9.00*0*0", "PRZERWANIE=Przerwanie OK: "}),
+       .printout = Join(kFourPrinted, {"NIP nabywcy: 9990001122", "PARAGON ANULOWANY"}),
+       .journal_has = {"Printer.CLOSE call"},
+       .journal_lacks = {"FOOTERTEXTITEM", "FINALIZERECEIPT"}},
+      {.name = "a fault in the third line",
+       .scenario = kFaultyThirdLine,
+       .status = Outcome("Nieprawidłowy argument", "Hrb err=1 OS err=-2147352567", std::nullopt),
+       .log = Join(kChecks, {LogLine(1, "Chleb", "A"), LogLine(2, "Mleko", "B"),
+                             "PRZERWANIE=Przerwanie OK: "}),
+       .printout = kTwoLinesAborted,
+       .journal_lacks = {"Jabłka", "Printer.CLOSE call"}},
+      {.name = "a fault in the recovery step",
+       .scenario = std::string(kFaultyThirdLine) + kFaultyAbort,
+       .status = Outcome("Nieprawidłowy argument", "Hrb err=1 OS err=-2147352571", std::nullopt),
+       .log = Join(kChecks, {LogLine(1, "Chleb", "A"), LogLine(2, "Mleko", "B")}),
+       .printout = {"PARAGON FISKALNY", PrintLine("Chleb", "A"), PrintLine("Mleko", "B")},
+       .journal_has = {"Printer.ABORTRECEIPT call () -> fault 0x80020005"},
+       .journal_lacks = {"Printer.CLOSE call"}},
+      {.name = "a fault in the abort after a refused line",
+       .receipt = FourLines("7"),
+       .scenario = kFaultyAbort,
+       .status = {"[DRIVER STATUS]", "VERSION=1.0.0.1 redevid",
+                  "ERROR DESCRIPTION=Nieprawidłowy argument", "ERROR=Hrb err=1 OS err=-2147352571",
+                  "CODE=A17"},
+       .log = Join(kChecks, {LogLine(1, "Chleb", "A"), LogLine(2, "Mleko", "B"),
+                             LogLine(3, "Masło", "|", "Error: "), "PRZERWANIE=Przerwanie OK: "}),
+       .printout = kTwoLinesAborted,
+       .journal_lacks = {"Printer.CLOSE call"}},
+      {.name = "a fault in New: the log folder refused",
+       .argument = "/p1,/dLOGI",
+       .scenario = "[fail folder]\nmember=LOGFOLDERNAME\ncode=0x80020009\n",
+       .prepare = [](const fs::path& p) { fs::create_directory(p / "LOGI"); },
+       .status = {"[DRIVER STATUS]", "VERSION=0.9 poprzedni",
+                  "ERROR DESCRIPTION=Nieprawidłowy argument", "ERROR=Hrb err=1 OS err=-2147352567",
+                  "CODE=OLD", "OTHER=obcy"},
+       .journal_lacks = {"RECEIPTISOPEN", "OPEN call"}},
+      {.name = "a property the control lacks is set",
+       .argument = "/p1,/dLOGI",
+       .scenario = "[missing]\nmembers=LOGTRANSMISSION\n",
+       .prepare = [](const fs::path& p) { fs::create_directory(p / "LOGI"); },
+       .status = {"[DRIVER STATUS]", "VERSION=0.9 poprzedni",
+                  "ERROR DESCRIPTION=Zmienna jest niedostępna",
+                  "ERROR=Hrb err=16 OS err=-2147352570", "CODE=OLD", "OTHER=obcy"},
+       .journal_has = {"Printer.LOGFOLDERNAME put (C \"LOGI\") -> ok"}},
+      {.name = "a method the control lacks is called",
+       .scenario = "[missing]\nmembers=CREATERECEIPTSUMMARY\n",
+       .status = Outcome("Metoda jest niedostępna", "Hrb err=13 OS err=-2147352570", std::nullopt),
+       .log = Join(kFourLogged, {"PRZERWANIE=Przerwanie OK: "}),
+       .printout = Join(kFourPrinted, {"NIP nabywcy: 9990001122", "PARAGON ANULOWANY"})},
+  };
+  if (!testsupport::OnWindows()) {
+    cases.push_back({.name = "control missing: the native program without the simulator",
+                     .env = {{"REDEVID_SIM_ABSENT", "1"}},
+                     .boxes = {kNoControl}});
+  }
+  for (const auto& c : cases) Folder().Check(c);
+}
+
+}  // namespace
