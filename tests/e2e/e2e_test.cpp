@@ -352,3 +352,114 @@ TEST(Program, EveryEnding) {
 }
 
 }  // namespace
+
+namespace {
+
+const char kTwoAtTwentyThree[] =
+    "[POSITION2]\n"
+    "DESCRIPTION=Pierwszy opis\n"
+    "DESCR=Chleb\n"
+    "QUANT=1\n"
+    "QUANTITY=5\n"
+    "PRICE=2.45\n"
+    "VAT=23\n"
+    "Vat=8\n"
+    "VALUE=2.45\n"
+    "UNITS=kg\n"
+    "[Position3]\n"
+    "DESCR=Pominięty\n"
+    "[POSITION1]\n"
+    "DESCR=Mleko\n"
+    "VAT=8\n"
+    "[POS]\n"
+    "DESCR=Pominięty\n"
+    "[POSITIONS]\n"
+    "DESCR=Masło\n"
+    "QUANT=2\n"
+    "VALUE=4.90\n"
+    "UNIT=szt\n";
+
+// Mazovia bytes: Żółć as the description, "Kasjer Śą" as the clerk, ą as the unit.
+const char kMazovia[] =
+    "[HEADER]\r\nSTANDARD= MAZOVIA \r\nNIP=9990001122\r\nCOMMENT 1=ABCDEFGR/24/17\r\n"
+    "[POSITION1]\r\nDESCR=\xA1\xA2\x92\x8D\r\nQUANT=1\r\nPRICE=2.45\r\nVAT=23\r\nVALUE=2.45\r\n"
+    "UNIT=\x86\r\n[FOOTER]\r\nTOTAL=2.45\r\nCLERK=Kasjer \x98\x86\r\n[DRIVER TEST]\r\nCODE=A17\r\n";
+
+const Lines kSound = Outcome("Operacja poprawna", "0#0");
+
+TEST(Program, ReceiptEdgeCases) {
+  const Case cases[] = {
+      {.name = "lines in file order, values carried over, keys tested byte-wise",
+       .receipt = std::string(kHeader) + kTwoAtTwentyThree + kTrailer,
+       .scenario = "[checks]\nlinevalue=true\ntotal=true\n",
+       .status = kSound,
+       .log =
+           Join(kChecks,
+                {"LINIA_1=Wiersz OK: Chleb*A*2.45*1*2.45", "LINIA_2=Wiersz OK: Mleko*B*2.45*1*2.45",
+                 "LINIA_3=Wiersz OK: Masło*B*2.45*2*4.90", "ZAKONCZENIE=Zakończenie OK: 9.80*0*0"}),
+       .printout = Join({"PARAGON FISKALNY", "Chleb 1 kg x 2,45 = 2,45 A",
+                         "Mleko 1 kg x 2,45 = 2,45 B", "Masło 2 szt x 2,45 = 4,90 B"},
+                        kClosed),
+       .journal_lacks = {"Pierwszy", "Pominięty"}},
+      {.name = "no VAT in the first line",
+       .receipt = std::string(kHeader) + "[POSITION1]\nDESCR=Chleb\nQUANT=1\nPRICE=2.45\n" +
+                  "VALUE=2.45\n" + Position("POSITION2", "Mleko", "8") + kTrailer,
+       .status = Outcome("Nieprawidłowy argument", "Hrb err=1 OS err=0", std::nullopt),
+       .log = Join(kChecks, {"PRZERWANIE=Przerwanie OK: "}),
+       .printout = {"PARAGON FISKALNY", "PARAGON ANULOWANY"},
+       .journal_lacks = {"RECEIPTITEM"}},
+      {.name = "a receipt left open is aborted and the checks made again",
+       .scenario = "[device]\nreceiptopen=true\n",
+       .status = kSound,
+       .log = Join(
+           {"[LOG]", "STATUS_PRN=Status drukarki ", "STATUS_DVC=Status urządzenia  Last trans.",
+            "PRZERWANIE=Przerwanie OK: ", "NAGŁÓWEK=Nagłówek:  "},
+           Join(Lines(kFourLogged.begin() + 4, kFourLogged.end()),
+                {"ZAKONCZENIE=Zakończenie OK: 9.80*0*0"})),
+       .printout = Join(Join({"PARAGON ANULOWANY"}, kFourPrinted), kClosed)},
+      {.name = "Mazovia texts",
+       .receipt = "",
+       .prepare =
+           [](const fs::path& p) {
+             std::ofstream(p / "PARAGON.INI", std::ios::binary) << kMazovia;
+           },
+       .status = kSound,
+       .log = Join(kChecks, {"LINIA_1=Wiersz OK: Żółć*A*2.45*1*2.45",
+                             "ZAKONCZENIE=Zakończenie OK: 2.45*0*0"}),
+       .printout = {"PARAGON FISKALNY", "Żółć 1 † x 2,45 = 2,45 A", "NIP nabywcy: 9990001122",
+                    "SUMA PLN 2,45", "Nr systemowy: R/24/17", "Kasjer Śą", "KONIEC PARAGONU"}},
+  };
+  for (const auto& c : cases) Folder().Check(c);
+}
+
+TEST(Program, ASecondRunKeepsTheFirstRunsOtherLogKeys) {
+  Folder folder;
+  folder.Check(
+      {.name = "first run: a fault in the third line",
+       .scenario = kFaultyThirdLine,
+       .status = Outcome("Nieprawidłowy argument", "Hrb err=1 OS err=-2147352567", std::nullopt),
+       .log = Join(kChecks, {LogLine(1, "Chleb", "A"), LogLine(2, "Mleko", "B"),
+                             "PRZERWANIE=Przerwanie OK: "}),
+       .printout = kTwoLinesAborted});
+  folder.Check(
+      {.name = "second run: one line",
+       .receipt = std::string(kHeader) + Position("POSITION1", "Bułka", "23") +
+                  Replace(kTrailer, "9.80", "2.45"),
+       .status = kSound,
+       .log = Join(kChecks, {LogLine(1, "Bułka", "A"), LogLine(2, "Mleko", "B"),
+                             "PRZERWANIE=Przerwanie OK: ", "ZAKONCZENIE=Zakończenie OK: 2.45*0*0"}),
+       .printout = {"PARAGON FISKALNY", PrintLine("Bułka", "A"), "NIP nabywcy: 9990001122",
+                    "SUMA PLN 2,45", "Nr systemowy: R/24/17", "Kasjer 2", "KONIEC PARAGONU"}});
+}
+
+TEST(Program, NoReceiptFileAtADriveRoot) {
+  const std::string root = fs::temp_directory_path().root_path().string();
+  const e2e::Launch run = e2e::RunProgram("/p1", {}, root);
+  ASSERT_TRUE(run.ended) << run.output;
+  EXPECT_EQ(run.exit_code, 0);
+  ASSERT_EQ(run.boxes.size(), 1u) << run.output;
+  EXPECT_EQ(run.boxes[0].title, "Błąd ustawień");
+  EXPECT_EQ(run.boxes[0].text, "Brak pliku: \\PARAGON.INI.");
+}
+
+}  // namespace
