@@ -40,15 +40,27 @@ std::string ReadBytes(const fs::path& path) {
   return s.str();
 }
 
-// The non-empty lines of a file, in UTF-8; nothing at all when the file is missing.
+std::string TrimRight(std::string line) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+  return line;
+}
+
+// The non-empty lines of a file, in UTF-8; nothing at all when the file is missing. A value's
+// trailing blanks last only until the profile functions next rewrite the file, so lines are
+// compared without them.
 std::optional<Lines> FileLines(const fs::path& path) {
   if (!fs::exists(path)) return std::nullopt;
   Lines lines;
   std::istringstream in(base::Utf8FromW1250(ReadBytes(path)));
   std::string line;
   while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(line);
+    if (!TrimRight(line).empty()) lines.push_back(TrimRight(line));
+  }
+  return lines;
+}
+std::optional<Lines> Trimmed(std::optional<Lines> lines) {
+  if (lines) {
+    for (auto& line : *lines) line = TrimRight(line);
   }
   return lines;
 }
@@ -192,7 +204,7 @@ class Folder {
       EXPECT_EQ(run.boxes[i].text, Replace(c.boxes[i].text, "{folder}", FolderNoDrive()));
     }
     EXPECT_EQ(FileLines(path() / "STATUS.INI"), c.status) << run.output;
-    EXPECT_EQ(FileLines(path() / kLog), c.log);
+    EXPECT_EQ(FileLines(path() / kLog), Trimmed(c.log));
     EXPECT_EQ(FileLines(sim_ / "printout.txt").value_or(Lines{}), c.printout);
     const std::string journal = base::Utf8FromW1250(ReadBytes(sim_ / "journal.txt"));
     for (const auto& part : c.journal_has) {
@@ -276,7 +288,7 @@ TEST(Program, EveryEnding) {
        .journal_lacks = {"ABORTRECEIPT"}},
       {.name = "a device flag stops the run before the receipt",
        .scenario = "[device]\npaperfault=true\n",
-       .status = Outcome("Operacja poprawna", "0#0"),
+       .status = Outcome("Błąd urządzenia: Papier", "-1#0"),
        .log = Lines{"[LOG]", "STATUS_PRN=Status drukarki Err:  Papier"},
        .journal_has = {"Printer.CLOSE call"},
        .journal_lacks = {"OPENRECEIPT", "ABORTRECEIPT"}},
