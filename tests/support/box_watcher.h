@@ -1,7 +1,7 @@
 // Sees the message boxes that the code under test shows. On Windows a thread finds the
-// dialog boxes of this process, records their title and text and presses OK, so that a test
-// that opens a box in-process does not block; natively the boxes shown are recorded by the
-// platform layer and return at once.
+// dialog boxes of this process (or of a child process), records their title and text and
+// presses OK, so that a test that opens a box does not block; natively the boxes shown by
+// this process are recorded by the platform layer and return at once.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,8 @@ struct SeenBox {
 class BoxWatcher {
  public:
   BoxWatcher();
+  // On Windows: the boxes of that process instead (natively the same as the default).
+  explicit BoxWatcher(unsigned long process_id);
   ~BoxWatcher();
   BoxWatcher(const BoxWatcher&) = delete;
   BoxWatcher& operator=(const BoxWatcher&) = delete;

@@ -4,12 +4,11 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
-#include <mutex>
-#include <set>
 #include <thread>
 
 #include "base/text.h"
 #include "e2e/launch.h"
+#include "support/box_watcher.h"
 
 namespace e2e {
 
@@ -30,74 +29,6 @@ std::string Utf8Lines(const std::string& w1250) {
   }
   return out;
 }
-
-// Finds the dialog boxes of one process, records them and presses OK.
-class ChildBoxes {
- public:
-  explicit ChildBoxes(DWORD pid) : pid_(pid), thread_([this] { Run(); }) {}
-  ~ChildBoxes() {
-    stop_ = true;
-    thread_.join();
-  }
-  std::vector<Box> Seen() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return seen_;
-  }
-
- private:
-  static BOOL CALLBACK Visit(HWND hwnd, LPARAM self) {
-    reinterpret_cast<ChildBoxes*>(self)->Look(hwnd);
-    return TRUE;
-  }
-
-  static std::string IconOf(HWND box) {
-    // A message box shows its icon in the static control 0x14.
-    const HWND icon_control = GetDlgItem(box, 0x14);
-    if (!icon_control) return "";
-    const HICON icon = reinterpret_cast<HICON>(SendMessageA(icon_control, STM_GETICON, 0, 0));
-    if (icon == LoadIconA(nullptr, IDI_INFORMATION)) return "information";
-    if (icon == LoadIconA(nullptr, IDI_HAND)) return "stop";
-    if (icon == LoadIconA(nullptr, IDI_EXCLAMATION)) return "exclamation";
-    return "";
-  }
-
-  void Look(HWND hwnd) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid != pid_ || !IsWindowVisible(hwnd)) return;
-    char cls[16] = {};
-    GetClassNameA(hwnd, cls, sizeof cls);
-    if (std::string(cls) != "#32770") return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (pressed_.count(hwnd)) return;
-    char title[1024] = {}, text[8192] = {};
-    GetWindowTextA(hwnd, title, sizeof title);
-    GetDlgItemTextA(hwnd, 0xFFFF, text, sizeof text);
-    seen_.push_back({IconOf(hwnd), Utf8Lines(title), Utf8Lines(text)});
-    pressed_.insert(hwnd);
-    PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  }
-
-  void Run() {
-    while (!stop_) {
-      EnumWindows(&ChildBoxes::Visit, reinterpret_cast<LPARAM>(this));
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (auto it = pressed_.begin(); it != pressed_.end();) {
-          it = IsWindow(*it) ? std::next(it) : pressed_.erase(it);
-        }
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-
-  const DWORD pid_;
-  std::mutex mutex_;
-  std::vector<Box> seen_;
-  std::set<HWND> pressed_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 std::string EnvironmentBlock(const Environment& env) {
   std::string block;
@@ -163,7 +94,7 @@ Launch RunProgram(const std::optional<std::string>& argument, const Environment&
     return result;
   }
   {
-    ChildBoxes boxes(process.dwProcessId);
+    testsupport::BoxWatcher boxes(process.dwProcessId);
     if (WaitForSingleObject(process.hProcess, kTimeLimitMs) == WAIT_OBJECT_0) {
       DWORD code = 0;
       GetExitCodeProcess(process.hProcess, &code);
@@ -173,7 +104,10 @@ Launch RunProgram(const std::optional<std::string>& argument, const Environment&
       TerminateProcess(process.hProcess, 99);
       WaitForSingleObject(process.hProcess, INFINITE);
     }
-    result.boxes = boxes.Seen();
+    for (const auto& box : boxes.Seen()) {
+      // The icon is not told: icon handles differ between processes under Wine.
+      result.boxes.push_back({"", Utf8Lines(box.title), Utf8Lines(box.text)});
+    }
   }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);

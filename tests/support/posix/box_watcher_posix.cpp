@@ -8,6 +8,7 @@ struct BoxWatcher::Impl {
 };
 
 BoxWatcher::BoxWatcher() : impl_(std::make_unique<Impl>()) {}
+BoxWatcher::BoxWatcher(unsigned long) : BoxWatcher() {}
 BoxWatcher::~BoxWatcher() = default;
 
 std::vector<SeenBox> BoxWatcher::Seen() {

@@ -11,6 +11,7 @@
 namespace testsupport {
 
 struct BoxWatcher::Impl {
+  DWORD process_id = GetCurrentProcessId();
   std::mutex mutex;
   std::vector<SeenBox> seen;
   std::set<HWND> pressed;  // boxes already recorded, until they are gone
@@ -25,7 +26,7 @@ struct BoxWatcher::Impl {
   void Look(HWND hwnd) {
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
-    if (pid != GetCurrentProcessId() || !IsWindowVisible(hwnd)) return;
+    if (pid != process_id || !IsWindowVisible(hwnd)) return;
     char cls[16] = {};
     GetClassNameA(hwnd, cls, sizeof cls);
     if (std::string(cls) != "#32770") return;
@@ -54,6 +55,11 @@ struct BoxWatcher::Impl {
 };
 
 BoxWatcher::BoxWatcher() : impl_(std::make_unique<Impl>()) {
+  impl_->thread = std::thread([this] { impl_->Run(); });
+}
+
+BoxWatcher::BoxWatcher(unsigned long process_id) : impl_(std::make_unique<Impl>()) {
+  impl_->process_id = process_id;
   impl_->thread = std::thread([this] { impl_->Run(); });
 }
 
