@@ -14,6 +14,9 @@ fi
 # withdrawn, message boxes included: unmanaged windows close at once.
 if ! grep -q '"Managed"="N"' "$prefix/user.reg" 2>/dev/null; then
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+  # Processes that started before the setting keep managed windows: start them all afresh.
+  wineserver -k >/dev/null 2>&1 </dev/null
+  wineserver -w >/dev/null 2>&1 </dev/null
 fi
 if [ -z "${DISPLAY:-}" ]; then
   # Without a display Wine's desktop process would start headless and stay so, and windows
