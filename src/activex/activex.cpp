@@ -36,21 +36,18 @@ std::string TypeOf(const Value& form, const Value& control) {
 void DEFINEACTIVEX(const Value& control, const Value& parent, const Value& row, const Value& col,
                    const Value& width, const Value& height, const Value& progid) {
   auto& ctx = toolkit::S().definition;
-  Value parent_name = parent;
-  if (ctx.open || ctx.split_active)
-    parent_name = Value(ctx.split_active ? ctx.split_parent : ctx.form);
-  int64_t r = Whole(row);
-  int64_t c = Whole(col);
-  int container_row = -1;
-  int container_col = -1;
-  if (!ctx.levels.empty()) {
-    const auto& level = ctx.levels.back();
-    c += level.col;
-    r += level.row;
-    parent_name = Value(level.parent);
-    container_row = level.row;
-    container_col = level.col;
-  }
+  // A parent that is not a text and is not replaced by the definition context is joined into
+  // the fatal text below, which is the argument fault.
+  const bool replaced = ctx.open || ctx.split_active || !ctx.levels.empty();
+  if (!replaced && !parent.IsText()) throw base::Fault::Argument();
+  const toolkit::Placement place =
+      toolkit::PlaceControl(parent.IsText() ? parent.AsText() : std::string(),
+                            static_cast<int>(Whole(row)), static_cast<int>(Whole(col)));
+  const Value parent_name(place.parent);
+  const int64_t r = place.row;
+  const int64_t c = place.col;
+  const int container_row = place.container_row;
+  const int container_col = place.container_col;
 
   if (!toolkit::ISWINDOWDEFINED(parent_name))
     toolkit::MSGMINIGUIERROR("Window: " + Text(parent_name) + " is not defined. Program terminated",
