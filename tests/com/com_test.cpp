@@ -10,6 +10,7 @@
 #include "platform/win32/dispatch.h"
 #include "platform/win32/variant.h"
 #include "sim/printer.h"
+#include "support/fault.h"
 #include "support/tempdir.h"
 
 using base::Value;
@@ -47,15 +48,7 @@ struct ComSim {
   }
 };
 
-base::Fault FaultOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const base::Fault& fault) {
-    return fault;
-  }
-  ADD_FAILURE() << "no fault";
-  return base::Fault(0, 0, std::nullopt);
-}
+using testsupport::FaultOf;
 
 TEST(ComServer, CreationByProgId) {
   ComSim p;

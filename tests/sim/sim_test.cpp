@@ -9,6 +9,7 @@
 #include "platform/progid_registry.h"
 #include "sim/printer.h"
 #include "sim/scenario.h"
+#include "support/fault.h"
 #include "support/tempdir.h"
 
 using base::Value;
@@ -50,15 +51,7 @@ struct Sim {
   }
 };
 
-base::Fault FaultOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const base::Fault& fault) {
-    return fault;
-  }
-  ADD_FAILURE() << "no fault";
-  return base::Fault(0, 0, std::nullopt);
-}
+using testsupport::FaultOf;
 
 TEST(Simulator, ReceiptOfTheWorkedExample) {
   Sim p;
