@@ -35,6 +35,7 @@ std::string TypeOf(const Value& form, const Value& control) {
 
 void DEFINEACTIVEX(const Value& control, const Value& parent, const Value& row, const Value& col,
                    const Value& width, const Value& height, const Value& progid) {
+  toolkit::CallFrame frame("DEFINEACTIVEX");
   auto& ctx = toolkit::S().definition;
   // A parent that is not a text and is not replaced by the definition context is joined into
   // the fatal text below, which is the argument fault.

@@ -1,5 +1,6 @@
 #include "h_ini/h_ini.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -148,12 +149,16 @@ int BEGININI(const Value& file_name) {
   const int error =
       platform::IsPlainFile(name) ? platform::TestOpenFile(name) : platform::CreateEmptyFile(name);
   if (error != 0) {
-    std::string code = RightAligned(std::to_string(error), 2);
-    toolkit::MSGINFO(Value("Error opening a file INI. DOS ERROR: " + code));
+    ShowFileError(error);
     return -1;
   }
   toolkit::S().current_ini_file = name;
   return 0;
+}
+
+void ShowFileError(int error) {
+  toolkit::MSGINFO(
+      Value("Error opening a file INI. DOS ERROR: " + RightAligned(std::to_string(error), 2)));
 }
 
 Value GETINI(const Value& section, const Value& key, const Value& def, const Value& type_example) {
@@ -169,7 +174,12 @@ Value GETINI(const Value& section, const Value& key, const Value& def, const Val
 
 bool SETINI(const Value& section, const Value& key, const Value& value) {
   if (!BracketOpen()) return false;
-  return platform::WriteProfileString(Opt(section), Opt(key), XCHAR(value), CurrentFile());
+  // The profile functions would write a line break inside a value as the end of its line, and
+  // a text from the control could then add keys or sections of its own: each becomes a blank.
+  std::string text = XCHAR(value);
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  return platform::WriteProfileString(Opt(section), Opt(key), text, CurrentFile());
 }
 
 bool DELINIENTRY(const Value& section, const Value& key) {

@@ -20,6 +20,10 @@ int BEGININI(const Value& file_name);
 // defaults to the empty text).
 Value GETINI(const Value& section, const Value& key, const Value& def = {},
              const Value& type_example = {});
+// The box of a file that cannot be opened or written: "Error opening a file INI. DOS ERROR: "
+// with the code in two positions; returns once it is closed.
+void ShowFileError(int error);
+
 bool SETINI(const Value& section, const Value& key, const Value& value = {});
 bool DELINIENTRY(const Value& section, const Value& key);
 bool DELINISECTION(const Value& section);

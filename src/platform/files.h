@@ -14,6 +14,9 @@ bool IsPlainFile(std::string_view path);
 // Opens an existing file read-only, sharing read and write, and closes it again: 0 or the
 // operating system's error code.
 int TestOpenFile(std::string_view path);
+// Opens an existing file for writing, sharing read and write, and closes it again: 0 or the
+// error code (5 for a read-only file).
+int TestWriteFile(std::string_view path);
 // Creates an empty file in replacing mode, for reading and writing, shared with nobody, and
 // closes it: 0 or the error code (183 and 1314 are reported as 5).
 int CreateEmptyFile(std::string_view path);

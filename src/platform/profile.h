@@ -18,7 +18,8 @@ using OptText = std::optional<std::string>;
 
 // A value read is at most this many characters (a 2048-character buffer).
 inline constexpr size_t kProfileValueMax = 2047;
-// Lists are asked for with room for this many characters.
+// Lists are asked for with room for this many characters first; a list that does not fit is
+// asked for again with twice the room, until it fits whole.
 inline constexpr size_t kProfileListRoom = 32767;
 
 // GETPRIVATEPROFILESTRING: the characters read when at least one was read, otherwise the
@@ -32,9 +33,11 @@ bool WriteProfileString(const OptText& section, const OptText& key, const OptTex
 bool DeleteProfileKey(const OptText& section, const OptText& key, const OptText& file);
 // DELINISECTION: the section deleted with all its keys (a write with no key).
 bool DeleteProfileSection(const OptText& section, const OptText& file);
-// _GETPRIVATEPROFILESECTIONNAMES: the names in file order, each followed by a NUL.
+// _GETPRIVATEPROFILESECTIONNAMES: the names in file order, each followed by a NUL (all of
+// them, however long the list).
 std::string GetProfileSectionNames(const OptText& file);
-// _GETPRIVATEPROFILESECTION: the lines of the section in file order, each followed by a NUL.
+// _GETPRIVATEPROFILESECTION: the lines of the section in file order, each followed by a NUL
+// (all of them, however long the list).
 std::string GetProfileSection(const OptText& section, const OptText& file);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/value.h"
 
@@ -76,6 +77,10 @@ class TDePriDrvr {
   bool DeviceFault() const;
   // Copies the control's error numbers and texts, sets the device flag and gives the texts.
   std::string CopyErrors();
+  void Flag(Value TDePriDrvr::*member, bool set, const char* words, std::string& text);
+  // After a receipt found open was aborted: the flags that the checks have not read again
+  // since. They keep the first pass's values but name no fault in the outcome text.
+  std::vector<Value TDePriDrvr::*> stale_flags_;
 };
 
 // True when the folder is a text naming a folder that can be made current; the current

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "base/fault.h"
@@ -42,10 +43,12 @@ std::string SystemNumber(const std::string& comment) {
   return comment.size() < 8 ? std::string() : comment.substr(7, 15);
 }
 
-// On Windows a file named after a device opens that device whatever its extension.
+// On Windows a file named after a device, or after the console's input or output, opens that
+// device whatever its extension.
 bool IsDeviceName(std::string_view name) {
   const std::string upper = base::UpperNoCase(name.substr(0, name.find('.')));
   if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+  if (upper == "CONIN$" || upper == "CONOUT$") return true;
   return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
          upper[3] >= '0' && upper[3] <= '9';
 }
@@ -83,6 +86,9 @@ TDePriDrvr& TDePriDrvr::New(const Value& control, const Value& log_folder) {
   }
   platform::ChangeFolder(working);
 
+  Value* const flags[] = {&ErrorDevice, &ErrorPrnOnln, &ErrorPrnPap,   &ErrorPrnErr,
+                          &ErrorCMD,    &ErrorCRInTr,  &ErrorCRNotFisk};
+  bool written = false;
   {
     detail::IniBracket status(kStatusFile);
     if (!status.Open()) {
@@ -93,12 +99,20 @@ TDePriDrvr& TDePriDrvr::New(const Value& control, const Value& log_folder) {
     ErrorNativeCode = 0;
     ErrorMessage = "";
     ErrorNativeMessage = "";
-    for (Value* flag : {&ErrorDevice, &ErrorPrnOnln, &ErrorPrnPap, &ErrorPrnErr, &ErrorCMD,
-                        &ErrorCRInTr, &ErrorCRNotFisk}) {
-      *flag = false;
-    }
-    h_ini::DELINISECTION("DRIVER STATUS");
-    h_ini::SETINI("DRIVER STATUS", "VERSION", VersionText());
+    for (Value* flag : flags) *flag = false;
+    written = h_ini::DELINISECTION("DRIVER STATUS");
+    written = h_ini::SETINI("DRIVER STATUS", "VERSION", VersionText()) && written;
+  }
+  if (!written) {
+    // A read-only STATUS.INI opens for the test but takes no key: a receipt printed now could
+    // not be reported, and the caller would read the last run's outcome. So it counts as a
+    // file that cannot be opened.
+    const int error = platform::TestWriteFile(kStatusFile);
+    h_ini::ShowFileError(error != 0 ? error : 5);
+    ErrorNativeCode = ErrorMessage = ErrorNativeMessage = Value();
+    for (Value* flag : flags) *flag = Value();
+    ErrorCode = 1002;
+    return *this;
   }
 
   bool read = false;
@@ -145,14 +159,17 @@ std::string TDePriDrvr::ErrorToMsg() {
     if (!DeviceFault()) return base::W1250("Operacja poprawna");
     // A run stopped by a device flag alone printed nothing: say so, in the log's words.
     std::string text = base::W1250("Błąd urządzenia:");
-    const std::pair<const Value*, const char*> flags[] = {
-        {&ErrorPrnOnln, " OnLine"},
-        {&ErrorPrnPap, " Papier"},
-        {&ErrorPrnErr, " Mechanizm lub program wewn."},
-        {&ErrorCMD, " Ost. rozkaz"},
-        {&ErrorCRInTr, " Trans. akt."}};
+    const std::pair<Value TDePriDrvr::*, const char*> flags[] = {
+        {&TDePriDrvr::ErrorPrnOnln, " OnLine"},
+        {&TDePriDrvr::ErrorPrnPap, " Papier"},
+        {&TDePriDrvr::ErrorPrnErr, " Mechanizm lub program wewn."},
+        {&TDePriDrvr::ErrorCMD, " Ost. rozkaz"},
+        {&TDePriDrvr::ErrorCRInTr, " Trans. akt."}};
     for (const auto& [flag, words] : flags) {
-      if (flag->IsLogical() && flag->AsLogical()) text += words;
+      const bool stale =
+          std::find(stale_flags_.begin(), stale_flags_.end(), flag) != stale_flags_.end();
+      const Value& value = this->*flag;
+      if (!stale && value.IsLogical() && value.AsLogical()) text += words;
     }
     return text;
   }

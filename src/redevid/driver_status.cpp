@@ -7,15 +7,12 @@
 
 namespace redevid {
 
-namespace {
-
-// A set flag adds its words to the flags text.
-void Flag(Value& member, bool set, const char* words, std::string& text) {
-  member = set;
+// A flag read by a check: a set one adds its words to the flags text.
+void TDePriDrvr::Flag(Value TDePriDrvr::*member, bool set, const char* words, std::string& text) {
+  this->*member = set;
+  std::erase(stale_flags_, member);
   if (set) text += words;
 }
-
-}  // namespace
 
 // A check call that reports failure: the control's errors are kept and stand for the flags.
 std::string TDePriDrvr::CopyErrors() {
@@ -33,9 +30,10 @@ bool TDePriDrvr::DPGetStatusPrinter() {
   std::vector<platform::Arg> args{{false, true}, {true, true}, {true, true}};
   std::string flags;
   if (platform::Call(oDePri, "READDLESTATUS", args).AsLogical()) {
-    Flag(ErrorPrnOnln, !args[0].value.AsLogical(), " OnLine", flags);
-    Flag(ErrorPrnPap, args[1].value.AsLogical(), " Papier", flags);
-    Flag(ErrorPrnErr, args[2].value.AsLogical(), " Mechanizm lub program wewn.", flags);
+    Flag(&TDePriDrvr::ErrorPrnOnln, !args[0].value.AsLogical(), " OnLine", flags);
+    Flag(&TDePriDrvr::ErrorPrnPap, args[1].value.AsLogical(), " Papier", flags);
+    Flag(&TDePriDrvr::ErrorPrnErr, args[2].value.AsLogical(), " Mechanizm lub program wewn.",
+         flags);
     ErrorDevice = ErrorDevice.AsLogical() || ErrorPrnOnln.AsLogical() || ErrorPrnPap.AsLogical() ||
                   ErrorPrnErr.AsLogical();
   } else {
@@ -50,10 +48,12 @@ bool TDePriDrvr::DPGetStatusCashReg() {
   if (!StatusOk()) return !ErrorDevice.AsLogical();
   std::string flags;
   if (platform::Call(oDePri, "REFRESH").AsLogical()) {
-    Flag(ErrorCMD, !platform::Call(oDePri, "LASTCMDOK").AsLogical(), " Ost. rozkaz", flags);
-    Flag(ErrorCRInTr, platform::Call(oDePri, "RECEIPTISOPEN").AsLogical(), " Trans. akt.", flags);
-    Flag(ErrorCRNotFisk, !platform::Call(oDePri, "LASTRECEIPTOK").AsLogical(), " Last trans.",
+    Flag(&TDePriDrvr::ErrorCMD, !platform::Call(oDePri, "LASTCMDOK").AsLogical(), " Ost. rozkaz",
          flags);
+    Flag(&TDePriDrvr::ErrorCRInTr, platform::Call(oDePri, "RECEIPTISOPEN").AsLogical(),
+         " Trans. akt.", flags);
+    Flag(&TDePriDrvr::ErrorCRNotFisk, !platform::Call(oDePri, "LASTRECEIPTOK").AsLogical(),
+         " Last trans.", flags);
     ErrorDevice = ErrorDevice.AsLogical() || ErrorCMD.AsLogical() || ErrorCRInTr.AsLogical();
   } else {
     flags = CopyErrors();
@@ -71,6 +71,9 @@ bool TDePriDrvr::DPGetStatus() {
   // A receipt left open by an earlier run: abort it and look once more.
   DPAbortReceipt();
   ErrorDevice = false;
+  // The flags keep the first pass's values until a check reads them again.
+  stale_flags_ = {&TDePriDrvr::ErrorPrnOnln, &TDePriDrvr::ErrorPrnPap, &TDePriDrvr::ErrorPrnErr,
+                  &TDePriDrvr::ErrorCMD,     &TDePriDrvr::ErrorCRInTr, &TDePriDrvr::ErrorCRNotFisk};
   return pass();
 }
 

@@ -37,6 +37,7 @@ bool ISACTIVEX(const std::string& progid) {
 }
 
 void MAIN(const Value& options_argument) {
+  toolkit::CallFrame frame("MAIN");
   toolkit::S().language_override = "  ";
   // The runtime's fault descriptions are Polish throughout; the toolkit reloads its texts.
   toolkit::INITMESSAGES();

@@ -10,10 +10,12 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/window.h"
+#include "redevid/program.h"
 #include "support/box_watcher.h"
 #include "support/host.h"
 #include "support/tempdir.h"
 #include "toolkit/dispatch.h"
+#include "toolkit/fatal.h"
 #include "toolkit/fixture.h"
 #include "toolkit/forms.h"
 #include "toolkit/state.h"
@@ -119,8 +121,26 @@ TEST_F(ActiveX, DefinitionErrorsEndTheProgramWithTheirTexts) {
     EXPECT_EQ(seen[0].title, "Program Error") << c.what;
     EXPECT_NE(seen[0].text.find(c.text), std::string::npos) << c.what << ": " << seen[0].text;
     EXPECT_EQ(seen[0].text.find(" Program terminated."), std::string::npos) << c.what;
+    EXPECT_TRUE(seen[0].text.ends_with("Called from MSGMINIGUIERROR\r\nCalled from DEFINEACTIVEX"))
+        << c.what << ": " << seen[0].text;
+    EXPECT_NE(dir_.Read("ErrorLog.htm").find("Called from DEFINEACTIVEX"), std::string::npos);
     EXPECT_FALSE(toolkit::ISCONTROLDEFINED("X", "Win_1")) << c.what;
   }
+}
+
+// A definition error in the entry procedure (here its main window, already there) names MAIN
+// among the calling procedures.
+TEST_F(ActiveX, AnErrorInTheEntryProcedureListsIt) {
+  DefineMainWindow();
+  testsupport::BoxWatcher watcher;
+  EXPECT_EQ(EndCode([] { toolkit::RunWithDefaultFaultHandler([] { redevid::MAIN("/p1"); }); }), 0);
+  watcher.WaitFor(1);
+  const auto seen = watcher.Seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].text.ends_with(
+      "Called from MSGMINIGUIERROR\r\nCalled from DEFINEWINDOW\r\nCalled from MAIN"))
+      << seen[0].text;
+  EXPECT_NE(dir_.Read("ErrorLog.htm").find("Called from MAIN"), std::string::npos);
 }
 
 TEST_F(ActiveX, InsideATabContainerTheOffsetsAndThePageListApply) {

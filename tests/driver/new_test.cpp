@@ -11,6 +11,8 @@
 #include "redevid/driver.h"
 #include "redevid/version_strings.h"
 #include "support/box_watcher.h"
+#include "support/host.h"
+#include "support/windows_files.h"
 
 namespace drivertest {
 namespace {
@@ -105,6 +107,55 @@ TEST_F(DriverTest, StatesAfterNew) {
   }
 }
 
+// A STATUS.INI that opens for the test but takes no key: as one that cannot be opened, with the
+// code of the refused write, and the file as the last run left it.
+void ExpectUnwritableStatusFile(const testsupport::TempDir& folder, const Value& printer,
+                                const std::string& code) {
+  const std::string before = folder.Read("STATUS.INI");
+  testsupport::BoxWatcher boxes;
+  TDePriDrvr driver;
+  driver.New(printer, Value());
+  EXPECT_EQ(State(driver),
+            "code=1002 exist=T control=T flags=unset maz=F total=0 code= nip= clerk= nr= log=");
+  EXPECT_TRUE(driver.ErrorNativeCode.IsNil());
+  EXPECT_TRUE(driver.ErrorMessage.IsNil());
+  boxes.WaitFor(1, 2000);
+  const auto seen = boxes.Seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "Error opening a file INI. DOS ERROR: " + code);
+  EXPECT_EQ(seen[0].title, "Information");
+  EXPECT_EQ(folder.Read("STATUS.INI"), before);
+  EXPECT_FALSE(folder.Exists("PARAGONY/LOG"));
+}
+
+const char kLastRun[] = "[DRIVER STATUS]\r\nVERSION=0.9\r\nERROR=0#0\r\n";
+
+TEST_F(DriverTest, ReadOnlyStatusFile) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir folder;
+  folder.Write("PARAGON.INI", kReceipt);
+  fs::create_directories(folder.path() / "PARAGONY");
+  folder.Write("STATUS.INI", kLastRun);
+  fs::permissions(folder.path() / "STATUS.INI",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const bool writable =
+      testsupport::OnWindows() && std::ofstream(folder.path() / "STATUS.INI", std::ios::app).good();
+  if (!writable) ExpectUnwritableStatusFile(folder, Printer(), " 5");
+  fs::permissions(folder.path() / "STATUS.INI", fs::perms::owner_write, fs::perm_options::add);
+  // Wine run by root writes read-only files all the same.
+  if (writable) GTEST_SKIP() << "read-only files are writable here (Wine run by root)";
+}
+
+TEST_F(DriverTest, StatusFileHeldForReadingByAnotherProgram) {
+  testsupport::TempDir folder;
+  folder.Write("PARAGON.INI", kReceipt);
+  folder.Write("STATUS.INI", kLastRun);
+  testsupport::FileHold hold(".\\STATUS.INI", true);
+  if (!hold.Held()) GTEST_SKIP() << "no file can be held open for reading only here";
+  ExpectUnwritableStatusFile(folder, Printer(), "32");
+}
+
 TEST_F(DriverTest, ReceiptValuesAsTheReaderGivesThem) {
   struct Case {
     std::string header;  // lines of [HEADER]
@@ -131,6 +182,9 @@ TEST_F(DriverTest, ReceiptValuesAsTheReaderGivesThem) {
       {"COMMENT 1=1234567PRN\r\n", false, "PRN", "$PRN"},
       {"COMMENT 1=1234567COM10\r\n", false, "COM10", "COM10"},
       {"COMMENT 1=1234567CONS\r\n", false, "CONS", "CONS"},
+      {"COMMENT 1=1234567CONIN$\r\n", false, "CONIN$", "$CONIN$"},
+      {"COMMENT 1=1234567conout$\r\n", false, "conout$", "$conout$"},
+      {"COMMENT 1=1234567CONIN\r\n", false, "CONIN", "CONIN"},
       {"STANDARD=mazovia\r\n", false, "", ""},
       {"STANDARD=Mazovia\r\n", false, "", ""},
       {"STANDARD=MAZOVIA1\r\n", false, "", ""},

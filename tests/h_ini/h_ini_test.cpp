@@ -164,6 +164,34 @@ TEST_F(Ini, WritesTextFormsAndDeletes) {
   h_ini::ENDINI();
 }
 
+// A text from outside that holds line breaks adds no keys or sections: each CR and each LF
+// becomes a blank; names are left as they are.
+TEST_F(Ini, LineBreaksInAValueAreWrittenAsBlanks) {
+  const struct {
+    const char* value;
+    const char* read;
+  } cases[] = {
+      {"a\r\nCODE=FAKE\r\n[X] b", "a  CODE=FAKE  [X] b"},
+      {"a\rb\nc", "a b c"},
+      {"\r\n\r\n", ""},
+      {"a\r\n", "a"},
+  };
+  dir_.Write("S.INI", "[DRIVER STATUS]\r\nVERSION=1\r\n");
+  ASSERT_EQ(h_ini::BEGININI("S.INI"), 0);
+  for (const auto& c : cases) {
+    EXPECT_TRUE(h_ini::SETINI("DRIVER STATUS", "ERROR DESCRIPTION", c.value)) << c.value;
+    EXPECT_TRUE(h_ini::SETINI("DRIVER STATUS", "CODE", "A17"));
+    EXPECT_EQ(h_ini::GETINI("DRIVER STATUS", "ERROR DESCRIPTION", "~").AsText(),
+              *c.read ? c.read : "~");
+    EXPECT_EQ(h_ini::GETSECTIONNAMES(".\\S.INI"), std::vector<std::string>{"DRIVER STATUS"});
+    EXPECT_EQ(h_ini::GETSECTION("DRIVER STATUS", ".\\S.INI").size(), 3u) << c.value;
+  }
+  h_ini::ENDINI();
+  // The line's trailing blanks stay until the file is next rewritten.
+  EXPECT_EQ(dir_.Read("S.INI"),
+            "[DRIVER STATUS]\r\nVERSION=1\r\nERROR DESCRIPTION=a  \r\nCODE=A17\r\n");
+}
+
 TEST_F(Ini, ReadOnlyFileOpensButRefusesWrites) {
   dir_.Write("RO.INI", "[A]\r\nk=1\r\n");
   fs::permissions(dir_.path() / "RO.INI",
@@ -347,6 +375,24 @@ TEST_F(Ini, Listings) {
   EXPECT_EQ(h_ini::GETSECTION("FOOTER", ".\\PARAGON.INI"), Pairs{});
   EXPECT_EQ(h_ini::GETSECTION("MISSING", ".\\PARAGON.INI"), Pairs{});
   EXPECT_EQ(Current(), "");  // no bracket needed, none opened
+}
+
+// Well past the room the profile functions are first asked with: every name, every pair.
+TEST_F(Ini, LongListingsComeWhole) {
+  std::string file = "[BIG]\r\n";
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (int i = 0; i < 200; ++i) {
+    pairs.emplace_back("K" + std::to_string(i), std::string(300, 'a' + i % 26));
+    file += pairs.back().first + "=" + pairs.back().second + "\r\n";
+  }
+  std::vector<std::string> names{"BIG"};
+  for (int i = 0; i < 3000; ++i) {
+    names.push_back("POSITION" + std::to_string(i) + std::string(12, 'x'));
+    file += "[" + names.back() + "]\r\nDESCR=d\r\n";
+  }
+  dir_.Write("PARAGON.INI", file);
+  EXPECT_EQ(h_ini::GETSECTIONNAMES(".\\PARAGON.INI"), names);
+  EXPECT_EQ(h_ini::GETSECTION("BIG", ".\\PARAGON.INI"), pairs);
 }
 
 TEST_F(Ini, ListingAMissingFileShowsABox) {

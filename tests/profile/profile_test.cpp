@@ -241,21 +241,22 @@ TEST(Profile, Listings) {
   }
 }
 
-TEST(Profile, ListingsStopAtTheirRoom) {
+// Lists longer than the first room (36000 and 42002 characters here) come whole.
+TEST(Profile, ListingsAreWholeHoweverLong) {
   testsupport::TempDir dir;
-  string file = "[A]\r\n", names;
+  string file = "[A]\r\n", lines, sections = L("A\0");
   for (int i = 0; i < 4000; ++i) {
     const string n = "K" + std::to_string(10000 + i);
     file += n + "=v\r\n";
+    lines += n + L("=v\0");
   }
-  for (int i = 0; i < 6000; ++i) file += "[S" + std::to_string(10000 + i) + "]\r\n";
+  for (int i = 0; i < 6000; ++i) {
+    file += "[S" + std::to_string(10000 + i) + "]\r\n";
+    sections += "S" + std::to_string(10000 + i) + L("\0");
+  }
   dir.Write("T.INI", file);
-  const string lines = platform::GetProfileSection("A", kPath);
-  const string sections = platform::GetProfileSectionNames(kPath);
-  EXPECT_EQ(lines.size(), platform::kProfileListRoom - 2);
-  EXPECT_EQ(lines.substr(0, 18), L("K10000=v\0K10001=v\0"));
-  EXPECT_EQ(sections.size(), platform::kProfileListRoom - 2);
-  EXPECT_EQ(sections.substr(0, 10), L("A\0S10000\0S"));
+  EXPECT_EQ(platform::GetProfileSection("A", kPath), lines);
+  EXPECT_EQ(platform::GetProfileSectionNames(kPath), sections);
 }
 
 }  // namespace

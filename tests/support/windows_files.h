@@ -1,5 +1,6 @@
-// File states that only Windows has: a file held open without sharing by another program,
-// and the system attribute. Elsewhere they cannot be made, and the tests that need them skip.
+// File states that only Windows has: a file held open by another program (without sharing, or
+// letting others only read it), and the hidden and system attributes. Elsewhere they cannot be
+// made, and the tests that need them skip.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@ namespace testsupport {
 
 class FileHold {
  public:
-  explicit FileHold(const std::string& path);
+  explicit FileHold(const std::string& path, bool others_may_read = false);
   ~FileHold();
   FileHold(const FileHold&) = delete;
   FileHold& operator=(const FileHold&) = delete;
@@ -20,5 +21,7 @@ class FileHold {
 
 // Gives the file the system attribute: false where there is none.
 bool MakeSystemFile(const std::string& path);
+// Gives the file the hidden attribute: false where there is none.
+bool MakeHiddenFile(const std::string& path);
 
 }  // namespace testsupport

@@ -68,6 +68,17 @@ int TestOpenFile(std::string_view path) {
   return 0;
 }
 
+int TestWriteFile(std::string_view path) {
+  const std::string p = NativePath(path);
+  struct stat st;
+  // The read-only flag is the owner's write permission, which root would pass by.
+  if (stat(p.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))) return 5;
+  const int fd = open(p.c_str(), O_WRONLY);
+  if (fd < 0) return WindowsError(errno, p);
+  close(fd);
+  return 0;
+}
+
 int CreateEmptyFile(std::string_view path) {
   const std::string p = NativePath(path);
   struct stat st;

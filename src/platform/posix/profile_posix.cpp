@@ -299,6 +299,16 @@ std::string SectionLines(const Profile& p, size_t section, size_t room, bool val
   return out;
 }
 
+// A listing as the Windows functions give it when asked again with twice the room until the
+// list is no longer cut (a cut list fills the room less 2). The file is parsed once.
+template <class List>
+std::string WholeList(List list) {
+  for (size_t room = kProfileListRoom;; room *= 2) {
+    std::string out = list(room);
+    if (out.size() + 2 < room) return out;
+  }
+}
+
 }  // namespace
 
 std::string GetProfileString(const OptText& section, const OptText& key, const OptText& def,
@@ -385,7 +395,7 @@ bool DeleteProfileSection(const OptText& section, const OptText& file) {
 std::string GetProfileSectionNames(const OptText& file) {
   Profile& p = Scratch();
   if (!file || ReadProfile(posix::NativePath(*Arg(file)), p) == Load::Failed) return {};
-  return SectionNames(p, kProfileListRoom);
+  return WholeList([&](size_t room) { return SectionNames(p, room); });
 }
 
 std::string GetProfileSection(const OptText& section, const OptText& file) {
@@ -395,7 +405,7 @@ std::string GetProfileSection(const OptText& section, const OptText& file) {
   }
   const size_t s = p.FindSection(*Arg(section));
   if (s == kNone) return {};
-  return SectionLines(p, s, kProfileListRoom, true);
+  return WholeList([&](size_t room) { return SectionLines(p, s, room, true); });
 }
 
 }  // namespace platform

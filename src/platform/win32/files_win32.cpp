@@ -34,6 +34,10 @@ int TestOpenFile(std::string_view path) {
   return OpenAndClose(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
 }
 
+int TestWriteFile(std::string_view path) {
+  return OpenAndClose(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+}
+
 int CreateEmptyFile(std::string_view path) {
   return OpenAndClose(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
 }

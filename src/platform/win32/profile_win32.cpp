@@ -13,6 +13,18 @@ namespace platform {
 
 namespace {
 const char* Ptr(const OptText& t) { return t ? t->c_str() : nullptr; }
+
+// A list that does not fit is cut and reported as the room less 2: ask again with twice the
+// room until it fits. (Beyond a gigabyte the cut list is taken: no INI file is that long.)
+template <class List>
+std::string WholeList(List list) {
+  constexpr size_t kMostRoom = size_t{1} << 30;
+  for (size_t room = kProfileListRoom;; room *= 2) {
+    std::vector<char> buf(room, '\0');
+    const DWORD n = list(buf.data(), static_cast<DWORD>(room));
+    if (n + 2 < room || room >= kMostRoom) return std::string(buf.data(), n < room ? n : 0);
+  }
+}
 }  // namespace
 
 std::string GetProfileString(const OptText& section, const OptText& key, const OptText& def,
@@ -38,17 +50,14 @@ bool DeleteProfileSection(const OptText& section, const OptText& file) {
 }
 
 std::string GetProfileSectionNames(const OptText& file) {
-  std::vector<char> buf(kProfileListRoom, '\0');
-  const DWORD n =
-      GetPrivateProfileSectionNamesA(buf.data(), static_cast<DWORD>(buf.size()), Ptr(file));
-  return std::string(buf.data(), n < buf.size() ? n : 0);
+  return WholeList(
+      [&](char* buf, DWORD room) { return GetPrivateProfileSectionNamesA(buf, room, Ptr(file)); });
 }
 
 std::string GetProfileSection(const OptText& section, const OptText& file) {
-  std::vector<char> buf(kProfileListRoom, '\0');
-  const DWORD n = GetPrivateProfileSectionA(Ptr(section), buf.data(),
-                                            static_cast<DWORD>(buf.size()), Ptr(file));
-  return std::string(buf.data(), n < buf.size() ? n : 0);
+  return WholeList([&](char* buf, DWORD room) {
+    return GetPrivateProfileSectionA(Ptr(section), buf, room, Ptr(file));
+  });
 }
 
 }  // namespace platform
