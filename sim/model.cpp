@@ -5,6 +5,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 
 #include "base/text.h"
 #include "sim/printer.h"
@@ -88,7 +89,14 @@ std::string Money(int64_t grosze) {
                 static_cast<long long>(a / 100), static_cast<long long>(a % 100));
   return buf;
 }
-int64_t Grosze(const Value& number) { return std::llround(number.AsNumber() * 100.0); }
+// The printer takes amounts up to 999 999 999,99 either way, which keeps its sums far from
+// overflow; beyond that, or not a number at all, an amount has no grosze.
+std::optional<int64_t> Grosze(double amount) {
+  const double grosze = amount * 100.0;
+  if (!std::isfinite(grosze) || std::fabs(std::round(grosze)) >= 1e11) return std::nullopt;
+  return std::llround(grosze);
+}
+std::optional<int64_t> Grosze(const Value& number) { return Grosze(number.AsNumber()); }
 std::string Quantity(const Value& number) {
   if (number.IsInteger()) return base::DecimalText(number.AsInteger());
   std::string s = FloatText(number.AsNumber());
@@ -470,15 +478,17 @@ class Printer : public SimObject {
       if (letter.size() != 1 || letters_.find(letter[0]) == std::string::npos) {
         return p->Refuse(out, 3, "Nieznana stawka podatku");
       }
-      const int64_t value = Grosze(a[5].value);
+      const auto price = Grosze(a[2].value), value = Grosze(a[5].value);
+      if (!price || !value) return p->Refuse(out, 7, "Kwota poza zakresem");
+      // A product beyond the range has no grosze, so it matches no value.
       if (p->scenario.check_line_value &&
-          std::llround(a[2].value.AsNumber() * a[3].value.AsNumber() * 100.0) != value) {
+          Grosze(a[2].value.AsNumber() * a[3].value.AsNumber()) != *value) {
         return p->Refuse(out, 4, "Błędna wartość pozycji");
       }
-      p->lines_total += value;
+      p->lines_total += *value;
       const std::string unit = a[4].value.IsText() ? " " + a[4].value.AsText() : "";
-      p->Print(a[0].value.AsText() + " " + Quantity(a[3].value) + unit + " x " +
-               Money(Grosze(a[2].value)) + " = " + Money(value) + " " + letter);
+      p->Print(a[0].value.AsText() + " " + Quantity(a[3].value) + unit + " x " + Money(*price) +
+               " = " + Money(*value) + " " + letter);
       out = true;
       return result::kOk;
     });
@@ -501,7 +511,11 @@ class Printer : public SimObject {
       if (p->PortRefused(out)) return result::kOk;
       if (p->receipt != Receipt::Open) return p->Refuse(out, 1, "Paragon nie jest otwarty");
       int64_t total = 0;
-      for (const auto& item : summary->amounts->items) total += Grosze(item.amount);
+      for (const auto& item : summary->amounts->items) {
+        const auto amount = Grosze(item.amount);
+        if (!amount) return p->Refuse(out, 7, "Kwota poza zakresem");
+        total += *amount;
+      }
       if (p->scenario.check_total && total != p->lines_total) {
         return p->Refuse(out, 5, "Błędna suma paragonu");
       }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <limits>
 
 #include "base/fault.h"
 #include "base/text.h"
@@ -171,6 +173,70 @@ TEST(Simulator, TotalCheckOnlyWhenSwitchedOn) {
     EXPECT_EQ(p("CLOSERECEIPTEX2", {p.Summary(9)}).AsLogical(), !checked);
     EXPECT_EQ(p("LASTNATIVEERROR").AsInteger(), checked ? 5 : 0);
   }
+}
+
+TEST(Simulator, AmountBeyondTheRangeIsRefused) {
+  const double huge = 9999999999999999999.0;
+  const char* const checked = "[checks]\nlinevalue=true\ntotal=true\n";
+  using Act = std::function<Value(Sim&)>;
+  auto line = [](Value price, Value quantity, Value value) -> Act {
+    return [=](Sim& p) { return p("RECEIPTITEM", {"X", "A", price, quantity, "", value}); };
+  };
+  auto close = [](double amount) -> Act {
+    return [=](Sim& p) { return p("CLOSERECEIPTEX2", {p.Summary(amount)}); };
+  };
+  struct Case {
+    const char* name;
+    const char* scenario;
+    Act act;
+    int64_t native;
+    const char* native_text;
+  } cases[] = {
+      {"huge value", "", line(4, 2, huge), 7, "Kwota poza zakresem"},
+      {"huge price", "", line(huge, 1, 8), 7, "Kwota poza zakresem"},
+      {"huge negative value", checked, line(4, 2, -huge), 7, "Kwota poza zakresem"},
+      {"infinite price", "", line(std::numeric_limits<double>::infinity(), 2, 8), 7,
+       "Kwota poza zakresem"},
+      {"a grosz beyond", "", line(1e9, 1, 1e9), 7, "Kwota poza zakresem"},
+      {"product beyond, checked", checked, line(999999999.99, 1e10, 8), 4,
+       "Błędna wartość pozycji"},
+      {"huge summary amount", checked, close(huge), 7, "Kwota poza zakresem"},
+      {"huge negative summary amount", "", close(-huge), 7, "Kwota poza zakresem"},
+  };
+  for (const auto& c : cases) {
+    Sim p(c.scenario);
+    p("OPEN");
+    p("OPENRECEIPT");
+    EXPECT_FALSE(c.act(p).AsLogical()) << c.name;
+    EXPECT_FALSE(p("LASTCMDOK").AsLogical()) << c.name;
+    EXPECT_EQ(p("LASTERROR").AsInteger(), 1) << c.name;
+    EXPECT_EQ(p("LASTNATIVEERROR").AsInteger(), c.native) << c.name;
+    EXPECT_EQ(p("LASTNATIVEERRORMESSAGE").AsText(), base::W1250(c.native_text)) << c.name;
+    // The refusal changed nothing: the receipt takes a line and closes on that line alone.
+    EXPECT_TRUE(p("RECEIPTITEM", {"Chleb", "C", 4, 2, "szt", 8}).AsLogical()) << c.name;
+    EXPECT_TRUE(p("CLOSERECEIPTEX2", {p.Summary(8)}).AsLogical()) << c.name;
+    EXPECT_EQ(p.Printout(),
+              "PARAGON FISKALNY\nChleb 2 szt x 4,00 = 8,00 C\nSUMA PLN 8,00\nNr systemowy: S/1\n")
+        << c.name;
+  }
+}
+
+TEST(Simulator, AmountsAtTheEdgeOfTheRange) {
+  Sim p("[checks]\nlinevalue=true\ntotal=true\n");
+  p("OPEN");
+  p("OPENRECEIPT");
+  EXPECT_TRUE(p("RECEIPTITEM", {"Dom", "A", 999999999.99, 1, Value(), 999999999.99}).AsLogical());
+  EXPECT_TRUE(
+      p("RECEIPTITEM", {"Zwrot", "A", -999999999.99, 1, Value(), -999999999.99}).AsLogical());
+  EXPECT_TRUE(p("RECEIPTITEM", {"Dom", "A", 999999999.99, 1, Value(), 999999999.99}).AsLogical());
+  EXPECT_TRUE(p("CLOSERECEIPTEX2", {p.Summary(999999999.99)}).AsLogical());
+  EXPECT_EQ(p.Printout(),
+            "PARAGON FISKALNY\n"
+            "Dom 1 x 999999999,99 = 999999999,99 A\n"
+            "Zwrot 1 x -999999999,99 = -999999999,99 A\n"
+            "Dom 1 x 999999999,99 = 999999999,99 A\n"
+            "SUMA PLN 999999999,99\n"
+            "Nr systemowy: S/1\n");
 }
 
 TEST(Simulator, AbortAndOutOfOrderSteps) {
