@@ -11,10 +11,19 @@ if [ ! -f "$prefix/system.reg" ]; then
   wineboot -i >/dev/null 2>&1 </dev/null || { echo "wineboot failed"; exit 1; }
 fi
 # Without a window manager (xvfb) Wine waits two seconds for every managed window to be
-# withdrawn, message boxes included: unmanaged windows close at once.
+# withdrawn, message boxes included: unmanaged windows close at once. And Wine hides names
+# beginning with "." (a receipt log without a system number is ".LOG"), which Windows does not.
+changed=0
 if ! grep -q '"Managed"="N"' "$prefix/user.reg" 2>/dev/null; then
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
-  # Processes that started before the setting keep managed windows: start them all afresh.
+  changed=1
+fi
+if ! grep -q '"ShowDotFiles"="Y"' "$prefix/user.reg" 2>/dev/null; then
+  wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null 2>&1 </dev/null
+  changed=1
+fi
+if [ $changed = 1 ]; then
+  # Processes that started before the settings keep the old ones: start them all afresh.
   wineserver -k >/dev/null 2>&1 </dev/null
   wineserver -w >/dev/null 2>&1 </dev/null
 fi

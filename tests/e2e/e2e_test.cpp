@@ -146,14 +146,15 @@ struct Case {
   std::function<void(const fs::path&)> prepare;  // more set-up in the working folder
   std::vector<e2e::Box> boxes;                   // "{folder}": the working folder without its drive
   Lines status = kUntouched;
-  std::optional<Lines> log;  // the receipt log; nothing: no file
+  std::optional<Lines> log;     // the receipt log; nothing: no file
+  std::string log_file = kLog;  // UTF-8, relative to the working folder
   Lines printout;
   Lines journal_has, journal_lacks;  // parts of journal lines
 };
 
-// The current folder as the program reports it: no drive, no leading or trailing backslash.
-std::string FolderNoDrive() {
-  std::string s = fs::current_path().string();
+// A folder as the program reports it: no drive, no leading or trailing backslash.
+std::string FolderNoDrive(const fs::path& folder) {
+  std::string s = testsupport::AnsiName(folder);
   std::replace(s.begin(), s.end(), '/', '\\');
   if (s.size() >= 2 && s[1] == ':') s.erase(0, 2);
   if (!s.empty() && s.front() == '\\') s.erase(0, 1);
@@ -161,21 +162,27 @@ std::string FolderNoDrive() {
   return base::Utf8FromW1250(s);
 }
 
-// A caller's working folder: the previous run's STATUS.INI and the folder PARAGONY.
+// A caller's working folder (a fresh one, or a folder of that name in it): the previous run's
+// STATUS.INI and the folder PARAGONY.
 class Folder {
  public:
-  Folder() {
-    fs::create_directories(dir_.path() / "PARAGONY");
-    dir_.Write("STATUS.INI", FileText(kPreviousStatus));
+  explicit Folder(const std::string& name_utf8 = "")
+      : path_(name_utf8.empty() ? dir_.path()
+                                : dir_.path() / testsupport::AnsiPath(base::W1250(name_utf8))) {
+    fs::create_directories(path_ / "PARAGONY");
+    Write("STATUS.INI", FileText(kPreviousStatus));
     fs::create_directories(sim_);
   }
-  const fs::path& path() const { return dir_.path(); }
+  const fs::path& path() const { return path_; }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary | std::ios::trunc) << bytes;
+  }
 
   // One run; checks everything the case names.
   void Check(const Case& c) {
     SCOPED_TRACE(c.name);
     fs::remove(path() / "PARAGON.INI");
-    if (!c.receipt.empty()) dir_.Write("PARAGON.INI", FileText(c.receipt));
+    if (!c.receipt.empty()) Write("PARAGON.INI", FileText(c.receipt));
     fs::remove(sim_ / "journal.txt");
     fs::remove(sim_ / "printout.txt");
     if (c.prepare) c.prepare(path());
@@ -191,7 +198,7 @@ class Folder {
       env.push_back({"REDEVID_SIM_SCENARIO", (sim_ / "scenario.ini").string()});
     }
 
-    const e2e::Launch run = e2e::RunProgram(c.argument, env, path().string());
+    const e2e::Launch run = e2e::RunProgram(c.argument, env, testsupport::AnsiName(path()));
     ASSERT_TRUE(run.ended) << run.output;
     EXPECT_EQ(run.exit_code, 0) << run.output;
 
@@ -201,10 +208,10 @@ class Folder {
         EXPECT_EQ(run.boxes[i].icon, c.boxes[i].icon);
       }
       EXPECT_EQ(run.boxes[i].title, c.boxes[i].title);
-      EXPECT_EQ(run.boxes[i].text, Replace(c.boxes[i].text, "{folder}", FolderNoDrive()));
+      EXPECT_EQ(run.boxes[i].text, Replace(c.boxes[i].text, "{folder}", FolderNoDrive(path())));
     }
     EXPECT_EQ(FileLines(path() / "STATUS.INI"), c.status) << run.output;
-    EXPECT_EQ(FileLines(path() / kLog), Trimmed(c.log));
+    EXPECT_EQ(FileLines(path() / testsupport::AnsiPath(base::W1250(c.log_file))), Trimmed(c.log));
     EXPECT_EQ(FileLines(sim_ / "printout.txt").value_or(Lines{}), c.printout);
     const std::string journal = base::Utf8FromW1250(ReadBytes(sim_ / "journal.txt"));
     for (const auto& part : c.journal_has) {
@@ -217,6 +224,7 @@ class Folder {
 
  private:
   testsupport::TempDir dir_;
+  fs::path path_;
   fs::path sim_ = dir_.path() / "SIM";
 };
 
@@ -359,6 +367,18 @@ TEST(Program, EveryEnding) {
     cases.push_back({.name = "control missing: the native program without the simulator",
                      .env = {{"REDEVID_SIM_ABSENT", "1"}},
                      .boxes = {kNoControl}});
+    // (Wine run by root writes read-only files all the same.)
+    cases.push_back(
+        {.name = "STATUS.INI read-only: nothing printed that could not be reported",
+         .prepare =
+             [](const fs::path& p) {
+               fs::permissions(
+                   p / "STATUS.INI",
+                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                   fs::perm_options::remove);
+             },
+         .boxes = {{"information", "Information", "Error opening a file INI. DOS ERROR:  5"}},
+         .journal_lacks = {"OPEN call", "OPENRECEIPT"}});
   }
   for (const auto& c : cases) Folder().Check(c);
 }
@@ -398,6 +418,19 @@ const char kMazovia[] =
     "UNIT=\x86\r\n[FOOTER]\r\nTOTAL=2.45\r\nCLERK=Kasjer \x98\x86\r\n[DRIVER TEST]\r\nCODE=A17\r\n";
 
 const Lines kSound = Outcome("Operacja poprawna", "0#0");
+const Lines kFourClosed = Join(kFourLogged, {"ZAKONCZENIE=Zakończenie OK: 9.80*0*0"});
+Lines ClosedAs(const std::string& system_number) {
+  return {"NIP nabywcy: 9990001122", "SUMA PLN 9,80", "Nr systemowy: " + system_number, "Kasjer 2",
+          "KONIEC PARAGONU"};
+}
+
+// A Mazovia receipt whose system number holds Ł, Ó and Ą (Mazovia 9C, A3, 8F): the printer
+// gets them converted, the log is named by the bytes as they stand, which Windows-1250 reads
+// as ś, Ł and Ź.
+const char kMazoviaSystemNumber[] =
+    "[HEADER]\r\nSTANDARD=MAZOVIA\r\nCOMMENT 1=ABCDEFG\x9C\xA3\x8F/1\r\n"
+    "[POSITION1]\r\nDESCR=Chleb\r\nQUANT=1\r\nPRICE=2.45\r\nVAT=23\r\nVALUE=2.45\r\n"
+    "UNIT=szt\r\n[FOOTER]\r\nTOTAL=2.45\r\nCLERK=Kasjer 2\r\n[DRIVER TEST]\r\nCODE=A17\r\n";
 
 TEST(Program, ReceiptEdgeCases) {
   const Case cases[] = {
@@ -440,6 +473,39 @@ TEST(Program, ReceiptEdgeCases) {
                              "ZAKONCZENIE=Zakończenie OK: 2.45*0*0"}),
        .printout = {"PARAGON FISKALNY", "Żółć 1 † x 2,45 = 2,45 A", "NIP nabywcy: 9990001122",
                     "SUMA PLN 2,45", "Nr systemowy: R/24/17", "Kasjer Śą", "KONIEC PARAGONU"}},
+      {.name = "a log name with letters beyond ASCII from a Mazovia receipt",
+       .receipt = "",
+       .prepare =
+           [](const fs::path& p) {
+             std::ofstream(p / "PARAGON.INI", std::ios::binary) << kMazoviaSystemNumber;
+           },
+       .status = kSound,
+       .log = Join(kChecks, {"LINIA_1=Wiersz OK: Chleb*A*2.45*1*2.45",
+                             "ZAKONCZENIE=Zakończenie OK: 2.45*0*0"}),
+       .log_file = "PARAGONY/LOG/śŁŹ$1.LOG",
+       .printout = {"PARAGON FISKALNY", PrintLine("Chleb", "A"), "SUMA PLN 2,45",
+                    "Nr systemowy: ŁÓĄ/1", "Kasjer 2", "KONIEC PARAGONU"}},
+      {.name = "a system number that names the console: the log is a file all the same",
+       .receipt = Replace(FourLines(), "ABCDEFGR/24/17", "1234567CONIN$"),
+       .status = kSound,
+       .log = kFourClosed,
+       .log_file = "PARAGONY/LOG/$CONIN$.LOG",
+       .printout = Join(kFourPrinted, ClosedAs("CONIN$"))},
+      {.name = "no system number: the log .LOG keeps every key",
+       .receipt = Replace(FourLines(), "COMMENT 1=ABCDEFGR/24/17\n", ""),
+       .status = kSound,
+       .log = kFourClosed,
+       .log_file = "PARAGONY/LOG/.LOG",
+       .printout = Join(kFourPrinted, {"NIP nabywcy: 9990001122", "SUMA PLN 9,80", "Kasjer 2",
+                                       "KONIEC PARAGONU"})},
+      {.name = "a receipt left open, then a paper fault: the outcome names the paper only",
+       .scenario = "[device]\nreceiptopen=true\n"
+                   "[after p]\nmember=READDLESTATUS\ncall=2\nref2=logical:true\n",
+       .status = Outcome("Błąd urządzenia: Papier", "-1#0"),
+       .log = Lines{"[LOG]", "STATUS_PRN=Status drukarki Err:  Papier",
+                    "STATUS_DVC=Status urządzenia Err:  Trans. akt.", "PRZERWANIE=Przerwanie OK: "},
+       .printout = {"PARAGON ANULOWANY"},
+       .journal_lacks = {"OPENRECEIPT"}},
   };
   for (const auto& c : cases) Folder().Check(c);
 }
@@ -462,6 +528,42 @@ TEST(Program, ASecondRunKeepsTheFirstRunsOtherLogKeys) {
                              "PRZERWANIE=Przerwanie OK: ", "ZAKONCZENIE=Zakończenie OK: 2.45*0*0"}),
        .printout = {"PARAGON FISKALNY", PrintLine("Bułka", "A"), "NIP nabywcy: 9990001122",
                     "SUMA PLN 2,45", "Nr systemowy: R/24/17", "Kasjer 2", "KONIEC PARAGONU"}});
+}
+
+// A caller's folder whose name holds Polish letters: the program finds its files there and
+// names the folder in Windows-1250.
+TEST(Program, AWorkingFolderWithPolishLetters) {
+  Folder folder("Kasa Łódź żółć");
+  folder.Check({.name = "receipt file missing",
+                .receipt = "",
+                .boxes = {{"stop", "Błąd ustawień", "Brak pliku: {folder}\\PARAGON.INI."}}});
+  EXPECT_NE(FolderNoDrive(folder.path()).find("Kasa Łódź żółć"), std::string::npos);
+  folder.Check({.name = "a whole receipt",
+                .status = kSound,
+                .log = kFourClosed,
+                .printout = Join(kFourPrinted, kClosed)});
+}
+
+// More POSITION sections than a list of 32767 characters holds: every line printed, in order.
+TEST(Program, ALongReceiptLosesNoLine) {
+  std::string receipt = kHeader;
+  Lines printed = {"PARAGON FISKALNY"};
+  const int lines = 400;
+  for (int i = 1; i <= lines; ++i) {
+    const std::string n = std::to_string(1000 + i);
+    receipt += Position("POSITION" + n + std::string(90, 'X'), "L" + n, "23");
+    printed.push_back(PrintLine("L" + n, "A"));
+  }
+  receipt += Replace(kTrailer, "9.80", "980.00");
+  EXPECT_GT(lines * 100, 32767);
+  Folder folder;
+  fs::remove_all(folder.path() / "PARAGONY");
+  folder.Check(
+      {.name = "400 lines",
+       .receipt = receipt,
+       .status = kSound,
+       .printout = Join(printed, {"NIP nabywcy: 9990001122", "SUMA PLN 980,00",
+                                  "Nr systemowy: R/24/17", "Kasjer 2", "KONIEC PARAGONU"})});
 }
 
 TEST(Program, NoReceiptFileAtADriveRoot) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/text.h"
 #include "platform/files.h"
 #include "support/host.h"
 #include "support/tempdir.h"
@@ -25,9 +26,11 @@ class Files : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.Write("PLAIN.INI", "[A]\r\n");
-    dir_.Write(".HIDDEN.INI", "[A]\r\n");
+    dir_.Write("HIDDEN.INI", "[A]\r\n");
+    hidden_ = testsupport::MakeHiddenFile(".\\HIDDEN.INI");
     fs::create_directory(dir_.path() / "FOLDER.INI");
   }
+  bool hidden_ = false;
   testsupport::TempDir dir_;
 };
 
@@ -37,17 +40,29 @@ TEST_F(Files, PlainFileTestAndTestOpen) {
     bool plain;
     int open_error;
   } cases[] = {
-      {".\\PLAIN.INI", true, 0},    {"PLAIN.INI", true, 0},      {".\\plain.ini", true, 0},
-      {".\\.HIDDEN.INI", false, 0}, {".\\FOLDER.INI", false, 5}, {".\\MISSING.INI", false, 2},
+      {".\\PLAIN.INI", true, 0},   {"PLAIN.INI", true, 0},      {".\\plain.ini", true, 0},
+      {".\\HIDDEN.INI", false, 0}, {".\\FOLDER.INI", false, 5}, {".\\MISSING.INI", false, 2},
       {".\\NO\\X.INI", false, 3},
   };
   for (const auto& c : cases) {
-    // Names match without regard to case, and Wine hides names beginning with ".", only there.
+    // Names match without regard to case only on Windows, and only there can a file be hidden.
     const std::string path = c.path;
-    if (!testsupport::OnWindows() && (path == ".\\plain.ini" || path == ".\\.HIDDEN.INI")) continue;
+    if (!testsupport::OnWindows() && path == ".\\plain.ini") continue;
+    if (!hidden_ && path == ".\\HIDDEN.INI") continue;
     EXPECT_EQ(platform::IsPlainFile(c.path), c.plain) << c.path;
     EXPECT_EQ(platform::TestOpenFile(c.path), c.open_error) << c.path;
   }
+}
+
+TEST_F(Files, TestWriteFile) {
+  const struct {
+    const char* path;
+    int error;
+  } cases[] = {
+      {".\\PLAIN.INI", 0}, {".\\FOLDER.INI", 5}, {".\\MISSING.INI", 2}, {".\\NO\\X.INI", 3}};
+  for (const auto& c : cases) EXPECT_EQ(platform::TestWriteFile(c.path), c.error) << c.path;
+  EXPECT_EQ(dir_.Read("PLAIN.INI"), "[A]\r\n");
+  EXPECT_FALSE(dir_.Exists("MISSING.INI"));
 }
 
 TEST_F(Files, SystemFileCountsAsMissing) {
@@ -96,6 +111,26 @@ TEST_F(Files, Folders) {
   EXPECT_FALSE(platform::ChangeFolder("PLAIN.INI", &error));
   EXPECT_NE(error, 0);
   EXPECT_EQ(platform::CurrentFolder(), here);
+}
+
+}  // namespace
+
+namespace {
+
+// Names with Polish letters, as the program gets them (Windows-1250). Under Wine they need the
+// locale pl_PL.UTF-8: without it Wine keeps the code page but fails every such name with 2.
+TEST_F(Files, PolishLettersInNames) {
+  const std::string folder = base::W1250("Kasa Łódź"), file = base::W1250("Żółć.INI");
+  ASSERT_EQ(platform::MakeFolder(folder), 0)
+      << "a name with Polish letters fails: is the locale pl_PL.UTF-8 generated (tools/setup.sh)?";
+  ASSERT_TRUE(platform::ChangeFolder(folder));
+  EXPECT_EQ(platform::CreateEmptyFile(".\\" + file), 0);
+  EXPECT_TRUE(platform::IsPlainFile(".\\" + file));
+  EXPECT_EQ(platform::TestOpenFile(".\\" + file), 0);
+  EXPECT_EQ(platform::CurrentFolderNoDrive().substr(platform::CurrentFolderNoDrive().size() -
+                                                    folder.size()),
+            folder);
+  EXPECT_TRUE(platform::ChangeFolder(".."));
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ TEST_F(Ini, BeginPutsTheFolderInFrontAndCreatesTheFile) {
 }
 
 TEST_F(Ini, BeginThatFailsShowsTheCodeAndKeepsTheBracket) {
-  dir_.Write(".HIDDEN.INI", "[A]\r\n");
+  dir_.Write("HIDDEN.INI", "[A]\r\n");
+  testsupport::MakeHiddenFile(".\\HIDDEN.INI");
   dir_.Write("HELD.INI", "[A]\r\n");
   fs::create_directory(dir_.path() / "FOLDER.INI");
   testsupport::FileHold hold(".\\HELD.INI");
@@ -83,7 +84,7 @@ TEST_F(Ini, BeginThatFailsShowsTheCodeAndKeepsTheBracket) {
     EXPECT_EQ(platform::ShownBoxes().back().style.icon, platform::BoxIcon::Information);
     EXPECT_EQ(Current(), ".\\GOOD.INI") << c.name;
   }
-  EXPECT_EQ(dir_.Read(".HIDDEN.INI"), "[A]\r\n");
+  EXPECT_EQ(dir_.Read("HIDDEN.INI"), "[A]\r\n");
 }
 
 TEST_F(Ini, WithoutABracketNothingIsTouched) {
@@ -396,11 +397,12 @@ TEST_F(Ini, LongListingsComeWhole) {
 }
 
 TEST_F(Ini, ListingAMissingFileShowsABox) {
-  dir_.Write(".HIDDEN.INI", "[A]\r\n");
-  const char* names[] = {".\\MISSING.INI", "MISSING.INI", ".\\.HIDDEN.INI"};
+  dir_.Write("HIDDEN.INI", "[A]\r\n");
+  const bool hidden = testsupport::MakeHiddenFile(".\\HIDDEN.INI");
+  const char* names[] = {".\\MISSING.INI", "MISSING.INI", ".\\HIDDEN.INI"};
   for (const char* name : names) {
-    // Only Wine hides a name beginning with ".".
-    if (!testsupport::OnWindows() && std::string(name) == ".\\.HIDDEN.INI") continue;
+    // Only Windows has hidden files.
+    if (!hidden && std::string(name) == ".\\HIDDEN.INI") continue;
     testsupport::BoxWatcher boxes;
     EXPECT_TRUE(h_ini::GETSECTIONNAMES(name).empty());
     EXPECT_TRUE(h_ini::GETSECTION("A", name).empty());
