@@ -89,11 +89,11 @@ std::string Money(int64_t grosze) {
                 static_cast<long long>(a / 100), static_cast<long long>(a % 100));
   return buf;
 }
-// The printer takes amounts up to 999 999 999,99 either way, which keeps its sums far from
-// overflow; beyond that, or not a number at all, an amount has no grosze.
+// The printer takes amounts up to 999 999 999 999,99 either way; beyond that, or not a number
+// at all, an amount has no grosze.
 std::optional<int64_t> Grosze(double amount) {
   const double grosze = amount * 100.0;
-  if (!std::isfinite(grosze) || std::fabs(std::round(grosze)) >= 1e11) return std::nullopt;
+  if (!std::isfinite(grosze) || std::fabs(std::round(grosze)) >= 1e14) return std::nullopt;
   return std::llround(grosze);
 }
 std::optional<int64_t> Grosze(const Value& number) { return Grosze(number.AsNumber()); }
@@ -485,7 +485,11 @@ class Printer : public SimObject {
           Grosze(a[2].value.AsNumber() * a[3].value.AsNumber()) != *value) {
         return p->Refuse(out, 4, "Błędna wartość pozycji");
       }
-      p->lines_total += *value;
+      int64_t total = 0;
+      if (__builtin_add_overflow(p->lines_total, *value, &total)) {
+        return p->Refuse(out, 7, "Kwota poza zakresem");
+      }
+      p->lines_total = total;
       const std::string unit = a[4].value.IsText() ? " " + a[4].value.AsText() : "";
       p->Print(a[0].value.AsText() + " " + Quantity(a[3].value) + unit + " x " + Money(*price) +
                " = " + Money(*value) + " " + letter);
@@ -513,8 +517,9 @@ class Printer : public SimObject {
       int64_t total = 0;
       for (const auto& item : summary->amounts->items) {
         const auto amount = Grosze(item.amount);
-        if (!amount) return p->Refuse(out, 7, "Kwota poza zakresem");
-        total += *amount;
+        if (!amount || __builtin_add_overflow(total, *amount, &total)) {
+          return p->Refuse(out, 7, "Kwota poza zakresem");
+        }
       }
       if (p->scenario.check_total && total != p->lines_total) {
         return p->Refuse(out, 5, "Błędna suma paragonu");

@@ -317,6 +317,18 @@ TEST(Program, EveryEnding) {
        .printout = Join(kFourPrinted, {"NIP nabywcy: 9990001122", "PARAGON ANULOWANY"}),
        .journal_has = {"Printer.CLOSE call"},
        .journal_lacks = {"FOOTERTEXTITEM", "FINALIZERECEIPT"}},
+      {.name = "the printer refuses an amount beyond its range",
+       .receipt = std::string(kHeader) + Position("POSITION1", "Chleb", "23") +
+                  Position("POSITION2", "Mleko", "8") +
+                  Replace(Position("POSITION3", "Masło", "23"), "VALUE=2.45",
+                          "VALUE=9999999999999999999") +
+                  Position("POSITION4", "Jabłka", "5") + kTrailer,
+       .status = Outcome(kRefused + "Kwota poza zakresem", "1#7"),
+       .log = Join(kChecks, {LogLine(1, "Chleb", "A"), LogLine(2, "Mleko", "B"),
+                             "LINIA_3=Wiersz Error: Masło*A*2.45*1*9999999999999999999",
+                             "PRZERWANIE=Przerwanie OK: "}),
+       .printout = kTwoLinesAborted,
+       .journal_lacks = {"Jabłka", "CLOSERECEIPTEX2"}},
       {.name = "a fault in the third line",
        .scenario = kFaultyThirdLine,
        .status = Outcome("Nieprawidłowy argument", "Hrb err=1 OS err=-2147352567", std::nullopt),

@@ -197,8 +197,8 @@ TEST(Simulator, AmountBeyondTheRangeIsRefused) {
       {"huge negative value", checked, line(4, 2, -huge), 7, "Kwota poza zakresem"},
       {"infinite price", "", line(std::numeric_limits<double>::infinity(), 2, 8), 7,
        "Kwota poza zakresem"},
-      {"a grosz beyond", "", line(1e9, 1, 1e9), 7, "Kwota poza zakresem"},
-      {"product beyond, checked", checked, line(999999999.99, 1e10, 8), 4,
+      {"a grosz beyond", "", line(1e12, 1, 1e12), 7, "Kwota poza zakresem"},
+      {"product beyond, checked", checked, line(999999999999.99, 1e10, 8), 4,
        "Błędna wartość pozycji"},
       {"huge summary amount", checked, close(huge), 7, "Kwota poza zakresem"},
       {"huge negative summary amount", "", close(-huge), 7, "Kwota poza zakresem"},
@@ -225,17 +225,19 @@ TEST(Simulator, AmountsAtTheEdgeOfTheRange) {
   Sim p("[checks]\nlinevalue=true\ntotal=true\n");
   p("OPEN");
   p("OPENRECEIPT");
-  EXPECT_TRUE(p("RECEIPTITEM", {"Dom", "A", 999999999.99, 1, Value(), 999999999.99}).AsLogical());
   EXPECT_TRUE(
-      p("RECEIPTITEM", {"Zwrot", "A", -999999999.99, 1, Value(), -999999999.99}).AsLogical());
-  EXPECT_TRUE(p("RECEIPTITEM", {"Dom", "A", 999999999.99, 1, Value(), 999999999.99}).AsLogical());
-  EXPECT_TRUE(p("CLOSERECEIPTEX2", {p.Summary(999999999.99)}).AsLogical());
+      p("RECEIPTITEM", {"Dom", "A", 999999999999.99, 1, Value(), 999999999999.99}).AsLogical());
+  EXPECT_TRUE(
+      p("RECEIPTITEM", {"Zwrot", "A", -999999999999.99, 1, Value(), -999999999999.99}).AsLogical());
+  EXPECT_TRUE(
+      p("RECEIPTITEM", {"Dom", "A", 999999999999.99, 1, Value(), 999999999999.99}).AsLogical());
+  EXPECT_TRUE(p("CLOSERECEIPTEX2", {p.Summary(999999999999.99)}).AsLogical());
   EXPECT_EQ(p.Printout(),
             "PARAGON FISKALNY\n"
-            "Dom 1 x 999999999,99 = 999999999,99 A\n"
-            "Zwrot 1 x -999999999,99 = -999999999,99 A\n"
-            "Dom 1 x 999999999,99 = 999999999,99 A\n"
-            "SUMA PLN 999999999,99\n"
+            "Dom 1 x 999999999999,99 = 999999999999,99 A\n"
+            "Zwrot 1 x -999999999999,99 = -999999999999,99 A\n"
+            "Dom 1 x 999999999999,99 = 999999999999,99 A\n"
+            "SUMA PLN 999999999999,99\n"
             "Nr systemowy: S/1\n");
 }
 
