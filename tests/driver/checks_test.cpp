@@ -84,6 +84,12 @@ TEST_F(DriverTest, DPGetStatus) {
        {"STATUS_PRN=Status drukarki ", "STATUS_DVC=Status urządzenia Err:  Ost. rozkaz Last trans.",
         "PRZERWANIE=Przerwanie OK: "},
        1},
+      {"receipt open, then a paper fault",
+       "[device]\nreceiptopen=true\n[after p]\nmember=READDLESTATUS\ncall=2\nref2=logical:true\n",
+       false,
+       {"STATUS_PRN=Status drukarki Err:  Papier", "STATUS_DVC=Status urządzenia Err:  Trans. akt.",
+        "PRZERWANIE=Przerwanie OK: "},
+       1},
       {"receipt open, abort refused",
        "[device]\nreceiptopen=true\n" + Answer("ABORTRECEIPT", "logical:false") +
            "[after a]\nmember=ABORTRECEIPT\nlasterror=3\n",
@@ -114,39 +120,6 @@ TEST_F(DriverTest, DPGetStatus) {
     }
     const auto calls = Calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "ABORTRECEIPT call"), c.aborts);
-  }
-}
-
-// After a receipt found open was aborted, the outcome names the flags of the pass that
-// stopped the run; a flag the second pass did not read again keeps its value but is not named.
-TEST_F(DriverTest, TheOutcomeAfterTheOpenReceiptRetryNamesTheSecondPass) {
-  const std::string open = "[device]\nreceiptopen=true\n";
-  const struct {
-    const char* name;
-    std::string scenario;
-    const char* outcome;
-    bool receipt_open_flag;
-  } cases[] = {
-      {"paper fault in the second pass",
-       open + "[after p]\nmember=READDLESTATUS\ncall=2\nref2=logical:true\n",
-       "Błąd urządzenia: Papier", true},
-      {"command not accepted in the second pass",
-       open + "[after c]\nmember=LASTCMDOK\ncall=2\nresult=logical:false\n",
-       "Błąd urządzenia: Ost. rozkaz", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    testsupport::TempDir folder;
-    folder.Write("PARAGON.INI", "[DRIVER TEST]\r\nCODE=A17\r\n");
-    TDePriDrvr driver;
-    driver.New(Printer(c.scenario), Value());
-    platform::Call(driver.oDePri, "OPEN");
-    EXPECT_FALSE(driver.DPGetStatus());
-    EXPECT_EQ(driver.ErrorCRInTr.AsLogical(), c.receipt_open_flag);
-    driver.WriteStatus();
-    EXPECT_EQ(Section("STATUS.INI", "DRIVER STATUS"),
-              (Strings{"VERSION=1.0.0.1 redevid", "ERROR DESCRIPTION=" + W1250(c.outcome),
-                       "ERROR=-1#0", "CODE=A17"}));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "driver_fixture.h"
+#include "platform/automation.h"
 #include "redevid/driver.h"
 #include "support/box_watcher.h"
 
@@ -94,14 +95,18 @@ TEST_F(DriverTest, ResultMsg) {
 }
 
 // The outcome in STATUS.INI: the description follows the error numbers, and a device flag
-// with both numbers 0 is reported as a device error rather than as success.
+// with both numbers 0 is reported as a device error rather than as success. After a receipt
+// found open was aborted, only the flags of the pass that stopped the run are named; a flag the
+// second pass did not read again keeps its value but is not named.
 TEST_F(DriverTest, WriteStatusOutcome) {
   struct Case {
     const char* name;
     std::string scenario;
     std::vector<Value TDePriDrvr::*> flags;  // set to true after New
     std::string description, pair;
+    bool checks = false;  // the flags come from the status checks instead
   };
+  const std::string open = "[device]\nreceiptopen=true\n";
   const std::string errors =
       Answer("LASTERRORMESSAGE", "text:lib") + Answer("LASTNATIVEERRORMESSAGE", "text:drk");
   const Case cases[] = {
@@ -144,6 +149,18 @@ TEST_F(DriverTest, WriteStatusOutcome) {
        {&TDePriDrvr::ErrorDevice, &TDePriDrvr::ErrorPrnPap},
        "Błąd biblioteczny: lib Błąd drukarki: drk",
        "5#0"},
+      {"receipt open, then a paper fault",
+       open + "[after p]\nmember=READDLESTATUS\ncall=2\nref2=logical:true\n",
+       {},
+       "Błąd urządzenia: Papier",
+       "-1#0",
+       true},
+      {"receipt open, then the last command not accepted",
+       open + "[after c]\nmember=LASTCMDOK\ncall=2\nresult=logical:false\n",
+       {},
+       "Błąd urządzenia: Ost. rozkaz",
+       "-1#0",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,6 +169,10 @@ TEST_F(DriverTest, WriteStatusOutcome) {
     TDePriDrvr driver;
     driver.New(Printer(c.scenario), Value());
     for (auto flag : c.flags) driver.*flag = true;
+    if (c.checks) {
+      platform::Call(driver.oDePri, "OPEN");
+      EXPECT_FALSE(driver.DPGetStatus());
+    }
     EXPECT_EQ(driver.ErrorToMsg(), W1250(c.description));
     driver.WriteStatus();
     driver.WriteStatus();  // the same three keys afresh
