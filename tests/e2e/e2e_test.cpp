@@ -329,6 +329,11 @@ TEST(Program, EveryEnding) {
                              "PRZERWANIE=Przerwanie OK: "}),
        .printout = kTwoLinesAborted,
        .journal_lacks = {"Jabłka", "CLOSERECEIPTEX2"}},
+      {.name = "line breaks in the control's error text add no keys or sections",
+       .scenario = "[after o]\nmember=OPEN\nresult=logical:false\nlasterror=3\nlastnativeerror=4\n"
+                   "lasterrormessage=a\\r\\nCODE=FAKE\\r\\n[X]\nlastnativeerrormessage=b\n",
+       .status = Outcome("Błąd biblioteczny: a  CODE=FAKE  [X] Błąd drukarki: b", "3#4"),
+       .journal_lacks = {"READDLESTATUS", "OPENRECEIPT"}},
       {.name = "a fault in the third line",
        .scenario = kFaultyThirdLine,
        .status = Outcome("Nieprawidłowy argument", "Hrb err=1 OS err=-2147352567", std::nullopt),
