@@ -6,14 +6,14 @@ if [ "${REDEVID_SETUP:-all}" != native ]; then
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
     wine wine64 xvfb xauth locales)
 fi
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
 redevid_missing=()
 for p in "${redevid_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || redevid_missing+=("$p")
 done
 if [ ${#redevid_missing[@]} -gt 0 ]; then
   echo "== installing: ${redevid_missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO=sudo
   $SUDO apt-get update -qq >/dev/null &&
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends -qq "${redevid_missing[@]}" >/dev/null ||
     { echo "package installation failed"; exit 1; }
@@ -22,11 +22,9 @@ fi
 # file name with a letter beyond ASCII fails: the Windows tests need it generated.
 if [ "${REDEVID_SETUP:-all}" != native ] && ! locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; then
   echo "== generating the locale pl_PL.UTF-8"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO=sudo
   { grep -q '^pl_PL.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
     echo "pl_PL.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null; } &&
     $SUDO locale-gen >/dev/null ||
     { echo "generating the locale pl_PL.UTF-8 failed"; exit 1; }
 fi
-unset redevid_packages redevid_missing p
+unset redevid_packages redevid_missing p SUDO

@@ -128,6 +128,12 @@ Value ArrayFromText(std::string_view text, int depth) {
   return Value(std::move(items));
 }
 
+// "Error opening a file INI. DOS ERROR: " with the code in two positions.
+void ShowFileError(int error) {
+  toolkit::MSGINFO(
+      Value("Error opening a file INI. DOS ERROR: " + RightAligned(std::to_string(error), 2)));
+}
+
 bool PlainFileOrBox(const std::string& name) {
   if (platform::IsPlainFile(name)) return true;
   toolkit::MSGSTOP(Value("Can`t open " + name), Value("Error"), false);
@@ -156,9 +162,9 @@ int BEGININI(const Value& file_name) {
   return 0;
 }
 
-void ShowFileError(int error) {
-  toolkit::MSGINFO(
-      Value("Error opening a file INI. DOS ERROR: " + RightAligned(std::to_string(error), 2)));
+void ShowWriteError(const std::string& file_name) {
+  const int error = platform::TestWriteFile(file_name);
+  ShowFileError(error != 0 ? error : 5);
 }
 
 Value GETINI(const Value& section, const Value& key, const Value& def, const Value& type_example) {

@@ -107,8 +107,7 @@ TDePriDrvr& TDePriDrvr::New(const Value& control, const Value& log_folder) {
     // A read-only STATUS.INI opens for the test but takes no key: a receipt printed now could
     // not be reported, and the caller would read the last run's outcome. So it counts as a
     // file that cannot be opened.
-    const int error = platform::TestWriteFile(kStatusFile);
-    h_ini::ShowFileError(error != 0 ? error : 5);
+    h_ini::ShowWriteError(kStatusFile);
     ErrorNativeCode = ErrorMessage = ErrorNativeMessage = Value();
     for (Value* flag : flags) *flag = Value();
     ErrorCode = 1002;

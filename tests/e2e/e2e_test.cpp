@@ -441,6 +441,12 @@ Lines ClosedAs(const std::string& system_number) {
           "KONIEC PARAGONU"};
 }
 
+// A receipt written byte for byte, as a Mazovia caller writes it.
+std::function<void(const fs::path&)> RawReceipt(const char* bytes) {
+  return
+      [bytes](const fs::path& p) { std::ofstream(p / "PARAGON.INI", std::ios::binary) << bytes; };
+}
+
 // A Mazovia receipt whose system number holds Ł, Ó and Ą (Mazovia 9C, A3, 8F): the printer
 // gets them converted, the log is named by the bytes as they stand, which Windows-1250 reads
 // as ś, Ł and Ź.
@@ -481,10 +487,7 @@ TEST(Program, ReceiptEdgeCases) {
        .printout = Join(Join({"PARAGON ANULOWANY"}, kFourPrinted), kClosed)},
       {.name = "Mazovia texts",
        .receipt = "",
-       .prepare =
-           [](const fs::path& p) {
-             std::ofstream(p / "PARAGON.INI", std::ios::binary) << kMazovia;
-           },
+       .prepare = RawReceipt(kMazovia),
        .status = kSound,
        .log = Join(kChecks, {"LINIA_1=Wiersz OK: Żółć*A*2.45*1*2.45",
                              "ZAKONCZENIE=Zakończenie OK: 2.45*0*0"}),
@@ -492,10 +495,7 @@ TEST(Program, ReceiptEdgeCases) {
                     "SUMA PLN 2,45", "Nr systemowy: R/24/17", "Kasjer Śą", "KONIEC PARAGONU"}},
       {.name = "a log name with letters beyond ASCII from a Mazovia receipt",
        .receipt = "",
-       .prepare =
-           [](const fs::path& p) {
-             std::ofstream(p / "PARAGON.INI", std::ios::binary) << kMazoviaSystemNumber;
-           },
+       .prepare = RawReceipt(kMazoviaSystemNumber),
        .status = kSound,
        .log = Join(kChecks, {"LINIA_1=Wiersz OK: Chleb*A*2.45*1*2.45",
                              "ZAKONCZENIE=Zakończenie OK: 2.45*0*0"}),

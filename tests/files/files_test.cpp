@@ -113,10 +113,6 @@ TEST_F(Files, Folders) {
   EXPECT_EQ(platform::CurrentFolder(), here);
 }
 
-}  // namespace
-
-namespace {
-
 // Names with Polish letters, as the program gets them (Windows-1250). Under Wine they need the
 // locale pl_PL.UTF-8: without it Wine keeps the code page but fails every such name with 2.
 TEST_F(Files, PolishLettersInNames) {
@@ -127,9 +123,7 @@ TEST_F(Files, PolishLettersInNames) {
   EXPECT_EQ(platform::CreateEmptyFile(".\\" + file), 0);
   EXPECT_TRUE(platform::IsPlainFile(".\\" + file));
   EXPECT_EQ(platform::TestOpenFile(".\\" + file), 0);
-  EXPECT_EQ(platform::CurrentFolderNoDrive().substr(platform::CurrentFolderNoDrive().size() -
-                                                    folder.size()),
-            folder);
+  EXPECT_TRUE(platform::CurrentFolderNoDrive().ends_with(folder));
   EXPECT_TRUE(platform::ChangeFolder(".."));
 }
 

@@ -71,8 +71,8 @@ int TestOpenFile(std::string_view path) {
 int TestWriteFile(std::string_view path) {
   const std::string p = NativePath(path);
   struct stat st;
-  // The read-only flag is the owner's write permission, which root would pass by.
-  if (stat(p.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))) return 5;
+  // Root would open a read-only file all the same.
+  if (stat(p.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || posix::IsReadOnlyFile(p))) return 5;
   const int fd = open(p.c_str(), O_WRONLY);
   if (fd < 0) return WindowsError(errno, p);
   close(fd);
