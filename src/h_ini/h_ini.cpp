@@ -152,8 +152,13 @@ std::vector<std::string> ListingPieces(const std::string& listing) {
 int BEGININI(const Value& file_name) {
   std::string name = TextOr(file_name);
   if (name.find('\\') == std::string::npos) name = ".\\" + name;
-  const int error =
-      platform::IsPlainFile(name) ? platform::TestOpenFile(name) : platform::CreateEmptyFile(name);
+  // A bracket begins only on a file that the profile functions can reach: beyond it every read
+  // would give its default as if the file were empty.
+  int error = platform::ProfilePathError(name);
+  if (error == 0) {
+    error = platform::IsPlainFile(name) ? platform::TestOpenFile(name)
+                                        : platform::CreateEmptyFile(name);
+  }
   if (error != 0) {
     ShowFileError(error);
     return -1;

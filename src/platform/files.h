@@ -18,7 +18,8 @@ int TestOpenFile(std::string_view path);
 // error code (5 for a read-only file).
 int TestWriteFile(std::string_view path);
 // Creates an empty file in replacing mode, for reading and writing, shared with nobody, and
-// closes it: 0 or the error code (183 and 1314 are reported as 5).
+// closes it: 0 or the error code (183 and 1314 are reported as 5). A folder, a hidden file or a
+// system file of that name is refused with 5 and left as it is, as Windows refuses it.
 int CreateEmptyFile(std::string_view path);
 
 // The current folder with its drive ("C:\KASA"; natively the full path with "\").
@@ -28,6 +29,16 @@ std::string CurrentFolder();
 std::string CurrentFolderNoDrive();
 // Makes the folder current; false and *error set (when given) on failure.
 bool ChangeFolder(std::string_view path, int* error = nullptr);
+
+// The current folder, noted so that it can be made current again by its own name. (The
+// Windows-1250 form of a name that holds a letter beyond that code page has "?" in its place
+// and leads nowhere.)
+struct NotedFolder {
+  std::string name;  // in the backend's own form
+};
+NotedFolder NoteCurrentFolder();
+// Makes the noted folder current again: false when it cannot be entered.
+bool ReturnToFolder(const NotedFolder& folder);
 // Creates one folder level: 0 or the error code.
 int MakeFolder(std::string_view path);
 

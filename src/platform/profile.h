@@ -22,6 +22,12 @@ inline constexpr size_t kProfileValueMax = 2047;
 // asked for again with twice the room, until it fits whole.
 inline constexpr size_t kProfileListRoom = 32767;
 
+// 0 when the profile functions can reach a file of that name, else the error code: on Windows
+// they take only a full path of fewer than MAX_PATH (260) characters and beyond it miss the
+// file without an error, every key reading as its default (206: the name is too long). The
+// portable engine has no such limit.
+int ProfilePathError(const std::string& file);
+
 // GETPRIVATEPROFILESTRING: the characters read when at least one was read, otherwise the
 // default exactly as passed (the empty text for a null default).
 std::string GetProfileString(const OptText& section, const OptText& key, const OptText& def,

@@ -69,7 +69,7 @@ std::string ReadText(const char* section, const char* key, const char* def) {
 }  // namespace
 
 TDePriDrvr& TDePriDrvr::New(const Value& control, const Value& log_folder) {
-  const std::string working = platform::CurrentFolder();
+  const platform::NotedFolder working = platform::NoteCurrentFolder();
   if (control.IsNil()) {
     lDPExist = false;
     ErrorCode = 1001;
@@ -84,7 +84,7 @@ TDePriDrvr& TDePriDrvr::New(const Value& control, const Value& log_folder) {
     platform::Put(oDePri, "LOGFOLDERNAME", log_folder);
     platform::Put(oDePri, "LOGTRANSMISSION", true);
   }
-  platform::ChangeFolder(working);
+  platform::ReturnToFolder(working);
 
   Value* const flags[] = {&ErrorDevice, &ErrorPrnOnln, &ErrorPrnPap,   &ErrorPrnErr,
                           &ErrorCMD,    &ErrorCRInTr,  &ErrorCRNotFisk};
@@ -178,18 +178,18 @@ std::string TDePriDrvr::ErrorToMsg() {
 }
 
 void TDePriDrvr::GetLogName() {
-  const std::string working = platform::CurrentFolder();
+  const platform::NotedFolder working = platform::NoteCurrentFolder();
   bool found = false;
   if (platform::ChangeFolder("PARAGONY\\")) {
     int error = 0;
     if (platform::ChangeFolder("LOG\\", &error)) {
       found = true;
     } else if (error == 2 || error == 3) {
-      platform::ChangeFolder(working);
+      platform::ReturnToFolder(working);
       found = platform::MakeFolder(kLogFolder) == 0;
     }
-    // Back by the full path rather than by "..": a linked folder has another parent.
-    platform::ChangeFolder(working);
+    // Back by the folder's own name rather than by "..": a linked folder has another parent.
+    platform::ReturnToFolder(working);
   }
   if (found) cLogName = kLogFolder + LogNameOf(cNrSyst) + ".LOG";
 }
@@ -205,9 +205,9 @@ int TDePriDrvr::WriteToLog(const Value& key, const Value& value) {
 
 bool DIREXIST(const Value& folder) {
   if (!folder.IsText()) return false;
-  const std::string noted = platform::CurrentFolder();
+  const platform::NotedFolder noted = platform::NoteCurrentFolder();
   const bool result = platform::ChangeFolder(folder.AsText());
-  platform::ChangeFolder(noted);
+  platform::ReturnToFolder(noted);
   return result;
 }
 

@@ -41,6 +41,11 @@ void RecordFault(const base::Fault& fault) {
   }
 }
 
+// New could not read PARAGON.INI (held by another program, gone, beyond reach).
+bool ReceiptNotRead(const TDePriDrvr& driver) {
+  return driver.ErrorCode.IsInteger() && driver.ErrorCode.AsInteger() == 1003;
+}
+
 bool StartsWith(const std::string& s, const char* word) {
   const std::string w(word);
   return s.size() >= w.size() && s.compare(0, w.size(), w) == 0;
@@ -124,6 +129,9 @@ void DEPRIPRGN(const Value& options) {
       if (!driver->lDPExist.AsLogical()) {
         toolkit::MSGSTOP(Value(base::W1250("Błąd tworzenia biblioteki sterownika.")),
                          Value(base::W1250("Błąd sterownika")), false);
+      } else if (ReceiptNotRead(*driver)) {
+        // The INI module's box has said why. No receipt is begun from values never read, and
+        // STATUS.INI keeps VERSION alone: the caller finds no outcome rather than a false one.
       } else {
         TDePriDrvr& d = *driver;
         d.OpenPort(options);

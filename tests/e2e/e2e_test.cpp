@@ -8,12 +8,14 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "base/text.h"
 #include "e2e/launch.h"
 #include "support/host.h"
 #include "support/tempdir.h"
+#include "support/windows_files.h"
 
 // The cases name only the fields that differ from a plain run; GCC would warn of every other.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -162,18 +164,34 @@ std::string FolderNoDrive(const fs::path& folder) {
   return base::Utf8FromW1250(s);
 }
 
+// A folder name in Unicode letters, some of which Windows-1250 does not have.
+struct Unicode {
+  std::string utf8;
+};
+// A folder whose full path (as Windows spells it) has that many characters.
+struct Length {
+  size_t chars;
+};
+
 // A caller's working folder (a fresh one, or a folder of that name in it): the previous run's
 // STATUS.INI and the folder PARAGONY.
 class Folder {
  public:
-  explicit Folder(const std::string& name_utf8 = "")
-      : path_(name_utf8.empty() ? dir_.path()
-                                : dir_.path() / testsupport::AnsiPath(base::W1250(name_utf8))) {
-    fs::create_directories(path_ / "PARAGONY");
-    Write("STATUS.INI", FileText(kPreviousStatus));
-    fs::create_directories(sim_);
+  explicit Folder(const std::string& name_utf8 = "") {
+    if (!name_utf8.empty()) path_ /= testsupport::AnsiPath(base::W1250(name_utf8));
+    Prepare();
+  }
+  explicit Folder(const Unicode& name) {
+    const std::string& u = name.utf8;
+    path_ /= testsupport::OnWindows() ? fs::path(std::u8string(u.begin(), u.end())) : fs::path(u);
+    Prepare();
+  }
+  explicit Folder(const Length& length) {
+    path_ = testsupport::PathOfLength(path_, length.chars);
+    Prepare();
   }
   const fs::path& path() const { return path_; }
+  const fs::path& top() const { return dir_.path(); }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path_ / name, std::ios::binary | std::ios::trunc) << bytes;
   }
@@ -198,7 +216,7 @@ class Folder {
       env.push_back({"REDEVID_SIM_SCENARIO", (sim_ / "scenario.ini").string()});
     }
 
-    const e2e::Launch run = e2e::RunProgram(c.argument, env, testsupport::AnsiName(path()));
+    const e2e::Launch run = e2e::RunProgram(c.argument, env, path());
     ASSERT_TRUE(run.ended) << run.output;
     EXPECT_EQ(run.exit_code, 0) << run.output;
 
@@ -223,8 +241,14 @@ class Folder {
   }
 
  private:
+  void Prepare() {
+    fs::create_directories(path_ / "PARAGONY");
+    Write("STATUS.INI", FileText(kPreviousStatus));
+    fs::create_directories(sim_);
+  }
+
   testsupport::TempDir dir_;
-  fs::path path_;
+  fs::path path_ = dir_.path();
   fs::path sim_ = dir_.path() / "SIM";
 };
 
@@ -591,6 +615,150 @@ TEST(Program, NoReceiptFileAtADriveRoot) {
   ASSERT_EQ(run.boxes.size(), 1u) << run.output;
   EXPECT_EQ(run.boxes[0].title, "Błąd ustawień");
   EXPECT_EQ(run.boxes[0].text, "Brak pliku: \\PARAGON.INI.");
+}
+
+// A receipt file that is there but cannot be read (the caller, or a scanner, still holds it
+// without sharing) prints nothing: STATUS.INI holds this run's VERSION alone beside its other
+// sections, so the caller finds no outcome rather than a false one.
+TEST(Program, NoReceiptFromAReceiptFileThatCannotBeRead) {
+  if (!testsupport::OnWindows()) GTEST_SKIP() << "only Windows holds a file against others";
+  std::optional<testsupport::FileHold> hold;
+  Folder().Check(
+      {.name = "PARAGON.INI held without sharing",
+       .receipt = "",
+       .prepare =
+           [&hold](const fs::path& p) {
+             std::ofstream(p / "PARAGON.INI", std::ios::binary) << FileText(FourLines());
+             std::ofstream(p / "STATUS.INI", std::ios::binary | std::ios::app)
+                 << FileText("[KASA]\nNR=3\n");
+             hold.emplace(testsupport::AnsiName(p / "PARAGON.INI"));
+             ASSERT_TRUE(hold->Held());
+           },
+       .boxes = {{"information", "Information", "Error opening a file INI. DOS ERROR: 32"}},
+       .status = {"[KASA]", "NR=3", "[DRIVER STATUS]", "VERSION=1.0.0.1 redevid"},
+       .journal_lacks = {"OPEN call", "OPENRECEIPT"}});
+}
+
+// The profile functions reach a file only by a full path of fewer than 260 characters: at each
+// edge, the last length that works and the first that is refused.
+TEST(Program, FilesBeyondTheProfileFunctionsReach) {
+  if (!testsupport::OnWindows()) GTEST_SKIP() << "the portable engine has no such limit";
+  const e2e::Box too_long = {"information", "Information",
+                             "Error opening a file INI. DOS ERROR: **"};
+  const struct {
+    size_t folder;    // characters of the working folder's full path
+    bool log_folder;  // PARAGONY there
+    Case c;
+  } cases[] = {
+      {234,
+       true,
+       {.name = "the receipt log at 259 characters",
+        .status = kSound,
+        .log = kFourClosed,
+        .printout = Join(kFourPrinted, kClosed)}},
+      {235,
+       true,
+       {.name = "the receipt log at 260 characters: refused at every write",
+        .boxes = std::vector<e2e::Box>(8, too_long),
+        .status = kSound,
+        .printout = Join(kFourPrinted, kClosed)}},
+      {247,
+       false,
+       {.name = "PARAGON.INI at 259 characters",
+        .status = kSound,
+        .printout = Join(kFourPrinted, kClosed)}},
+      {248,
+       false,
+       {.name = "PARAGON.INI at 260 characters: nothing printed",
+        .boxes = {too_long},
+        .status = {"[DRIVER STATUS]", "VERSION=1.0.0.1 redevid"},
+        .journal_lacks = {"OPEN call", "OPENRECEIPT"}}},
+      {249,
+       false,
+       {.name = "STATUS.INI at 260 characters: nothing printed, nothing written",
+        .boxes = {too_long, too_long},
+        .journal_lacks = {"OPEN call", "OPENRECEIPT"}}},
+  };
+  for (const auto& [length, log_folder, c] : cases) {
+    Folder folder(Length{length});
+    ASSERT_EQ(folder.path().native().size(), length);
+    if (!log_folder) fs::remove_all(folder.path() / "PARAGONY");
+    folder.Check(c);
+  }
+}
+
+// A caller may start the program in a folder whose name holds letters beyond Windows-1250:
+// after each folder test the run comes back to that folder by its own name, so its files are
+// read and written there, and nothing is written outside it and the log folders.
+TEST(Program, AWorkingFolderNamedBeyondWindows1250) {
+  for (const char* name : {"Kasa Ñandú", "kasa_Ж"}) {
+    Folder folder(Unicode{name});
+    folder.Check({.name = std::string(name) + ": the receipt log in PARAGONY\\LOG",
+                  .status = kSound,
+                  .log = kFourClosed,
+                  .printout = Join(kFourPrinted, kClosed)});
+    fs::create_directory(folder.path() / "LOGI");
+    folder.Check({.name = std::string(name) + ": a relative log folder",
+                  .argument = "/p1,/dLOGI",
+                  .status = kSound,
+                  .log = kFourClosed,
+                  .printout = Join(kFourPrinted, kClosed),
+                  .journal_has = {"Printer.LOGFOLDERNAME put (C \"LOGI\") -> ok"}});
+    std::set<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.top())) {
+      const std::u8string relative = fs::relative(entry.path(), folder.top()).generic_u8string();
+      written.insert(std::string(relative.begin(), relative.end()));
+    }
+    const std::string n = name;
+    const std::set<std::string> expected = {"SIM",
+                                            "SIM/journal.txt",
+                                            "SIM/printout.txt",
+                                            n,
+                                            n + "/PARAGON.INI",
+                                            n + "/STATUS.INI",
+                                            n + "/PARAGONY",
+                                            n + "/PARAGONY/LOG",
+                                            n + "/PARAGONY/LOG/R$24$17.LOG",
+                                            n + "/LOGI"};
+    EXPECT_EQ(written, expected);
+  }
+}
+
+// Windows refuses to replace a hidden file; under Wine the program refuses it as well, rather
+// than empty it: the file keeps every byte.
+TEST(Program, AHiddenFileIsRefusedNeverEmptied) {
+  if (!testsupport::OnWindows()) GTEST_SKIP() << "only Windows has hidden files";
+  const e2e::Box refused = {"information", "Information",
+                            "Error opening a file INI. DOS ERROR:  5"};
+  const std::string earlier_log =
+      FileText("[LOG]\nSTATUS_PRN=Status drukarki \nLINIA_9=Wiersz OK: Stary*A*1*1*1\n");
+  const auto hide = [](const fs::path& file) {
+    ASSERT_TRUE(testsupport::MakeHiddenFile(testsupport::AnsiName(file))) << file;
+  };
+  {
+    Folder folder;
+    folder.Check({.name = "a hidden STATUS.INI: nothing printed",
+                  .prepare = [&](const fs::path& p) { hide(p / "STATUS.INI"); },
+                  .boxes = {refused, refused},
+                  .journal_lacks = {"OPEN call", "OPENRECEIPT"}});
+    EXPECT_EQ(ReadBytes(folder.path() / "STATUS.INI"), FileText(kPreviousStatus));
+  }
+  {
+    Folder folder;
+    folder.Check(
+        {.name = "a hidden receipt log: the receipt printed, the log kept",
+         .prepare =
+             [&](const fs::path& p) {
+               fs::create_directories((p / kLog).parent_path());
+               std::ofstream(p / kLog, std::ios::binary) << earlier_log;
+               hide(p / kLog);
+             },
+         .boxes = std::vector<e2e::Box>(8, refused),
+         .status = kSound,
+         .log = Lines{"[LOG]", "STATUS_PRN=Status drukarki", "LINIA_9=Wiersz OK: Stary*A*1*1*1"},
+         .printout = Join(kFourPrinted, kClosed)});
+    EXPECT_EQ(ReadBytes(folder.path() / kLog), earlier_log);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // dialog boxes, records them and presses OK.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,9 +31,10 @@ std::string ProgramPath();
 
 // Runs the program in the folder with the options argument (nothing: no argument), the
 // environment of the tests plus `env` (every REDEVID_SIM_ variable of the tests' own
-// environment dropped first), and waits for it to end.
+// environment dropped first), and waits for it to end. On Windows the folder is handed over
+// by its wide name, as a caller may start the program in a folder named beyond Windows-1250.
 Launch RunProgram(const std::optional<std::string>& argument, const Environment& env,
-                  const std::string& folder);
+                  const std::filesystem::path& folder);
 
 // A file that can be opened once: it yields its content to the first reader; later opens
 // fail as for a missing file. Natively a named FIFO, on Windows a named pipe.

@@ -74,22 +74,33 @@ TEST_F(Files, SystemFileCountsAsMissing) {
 
 TEST_F(Files, CreateEmptyFile) {
   dir_.Write("FULL.INI", "something");
+  dir_.Write("SYS.INI", "[A]\r\n");
+  const bool system = testsupport::MakeSystemFile(".\\SYS.INI");
   const struct {
     const char* path;
     int error;
+    bool run;
   } cases[] = {
-      {".\\NEW.INI", 0},
-      {".\\FULL.INI", 0},
-      {".\\FOLDER.INI", 5},
-      {".\\NO\\X.INI", 3},
+      {".\\NEW.INI", 0, true},
+      {".\\FULL.INI", 0, true},
+      {".\\FOLDER.INI", 5, true},
+      {".\\NO\\X.INI", 3, true},
+      // Refused as Windows refuses them (Wine would replace them), and left as they are.
+      {".\\HIDDEN.INI", 5, hidden_},
+      {".\\SYS.INI", 5, system},
   };
-  // (Windows refuses to replace a hidden file; Wine replaces it, and natively nothing is
-  // hidden, so no build here can show that.)
   for (const auto& c : cases) {
+    if (!c.run) continue;
     EXPECT_EQ(platform::CreateEmptyFile(c.path), c.error) << c.path;
     if (c.error == 0) {
       EXPECT_EQ(fs::file_size(dir_.path() / std::string(c.path + 2)), 0u) << c.path;
     }
+  }
+  if (hidden_) {
+    EXPECT_EQ(dir_.Read("HIDDEN.INI"), "[A]\r\n");
+  }
+  if (system) {
+    EXPECT_EQ(dir_.Read("SYS.INI"), "[A]\r\n");
   }
 }
 
@@ -111,6 +122,23 @@ TEST_F(Files, Folders) {
   EXPECT_FALSE(platform::ChangeFolder("PLAIN.INI", &error));
   EXPECT_NE(error, 0);
   EXPECT_EQ(platform::CurrentFolder(), here);
+}
+
+// A folder whose name holds letters beyond Windows-1250 is entered again by its own name (its
+// Windows-1250 form would hold "?" for them and lead nowhere).
+TEST_F(Files, ANotedFolderIsEnteredAgainWhateverItsName) {
+  const std::string utf8 = "kasa_Ж Ñandú";
+  const fs::path folder =
+      dir_.path() / (testsupport::OnWindows() ? fs::path(std::u8string(utf8.begin(), utf8.end()))
+                                              : fs::path(utf8));
+  fs::create_directory(folder);
+  fs::current_path(folder);
+  const platform::NotedFolder noted = platform::NoteCurrentFolder();
+  ASSERT_TRUE(platform::ChangeFolder(".."));
+  EXPECT_TRUE(platform::ReturnToFolder(noted));
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), folder));
+  EXPECT_FALSE(platform::ReturnToFolder({}));
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), folder));
 }
 
 // Names with Polish letters, as the program gets them (Windows-1250). Under Wine they need the

@@ -55,7 +55,7 @@ TEST_F(Ini, BeginPutsTheFolderInFrontAndCreatesTheFile) {
 
 TEST_F(Ini, BeginThatFailsShowsTheCodeAndKeepsTheBracket) {
   dir_.Write("HIDDEN.INI", "[A]\r\n");
-  testsupport::MakeHiddenFile(".\\HIDDEN.INI");
+  const bool hidden = testsupport::MakeHiddenFile(".\\HIDDEN.INI");
   dir_.Write("HELD.INI", "[A]\r\n");
   fs::create_directory(dir_.path() / "FOLDER.INI");
   testsupport::FileHold hold(".\\HELD.INI");
@@ -67,7 +67,10 @@ TEST_F(Ini, BeginThatFailsShowsTheCodeAndKeepsTheBracket) {
       {"NO\\X.INI", " 3", true},
       {"FOLDER.INI", " 5", true},
       {"HELD.INI", "32", hold.Held()},
-      {std::string(300, 'L') + ".INI", "**", !testsupport::OnWindows()},
+      // Windows refuses to replace a hidden file: so does the begin, under Wine as well.
+      {"HIDDEN.INI", " 5", hidden},
+      // Beyond the profile functions' reach (natively beyond the file system's).
+      {std::string(300, 'L') + ".INI", "**", true},
   };
   ASSERT_EQ(h_ini::BEGININI("GOOD.INI"), 0);
   for (const auto& c : cases) {

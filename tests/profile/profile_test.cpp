@@ -209,6 +209,30 @@ TEST(Profile, WritesThenReads) {
   EXPECT_EQ(dir.Read("T.INI"), "[T]\r\nx=y\r\n");
 }
 
+// Windows' profile functions take a full path of fewer than 260 characters: beyond it they
+// miss the file, with no error, and every key reads as its default. The portable engine has no
+// such limit.
+TEST(Profile, TheReachOfAFullPath) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir dir;
+  const struct {
+    size_t chars;  // of the file's full path
+    int error;     // on Windows
+    const char* value;
+  } cases[] = {{259, 0, "1"}, {260, 206, "d"}};
+  for (const auto& c : cases) {
+    const fs::path file = testsupport::PathOfLength(dir.path(), c.chars);
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "[A]\r\nk=1\r\n";
+    fs::current_path(file.parent_path());
+    const string name = ".\\" + file.filename().string();
+    const bool windows = testsupport::OnWindows();
+    EXPECT_EQ(platform::ProfilePathError(name), windows ? c.error : 0) << c.chars;
+    EXPECT_EQ(platform::GetProfileString("A", "k", "d", name), windows ? c.value : "1") << c.chars;
+    fs::current_path(dir.path());
+  }
+}
+
 struct ListCase {
   const char* name;
   std::optional<string> file;

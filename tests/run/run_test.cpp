@@ -2,6 +2,7 @@
 // in a fresh working folder; the run's ending is caught through the process-ending hook.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,6 +50,28 @@ class ThrowingPrinter : public platform::AutoObject {
   std::shared_ptr<platform::AutoObject> inner_;
   std::map<std::string, int> throw_at_;
   std::map<std::string, int> calls_;
+};
+
+// The printer, except that setting one property first runs the test's action: something that
+// happens meanwhile to the caller's files.
+class PrinterMeanwhile : public platform::AutoObject {
+ public:
+  PrinterMeanwhile(std::shared_ptr<platform::AutoObject> inner, std::string property,
+                   std::function<void()> action)
+      : inner_(std::move(inner)), property_(std::move(property)), action_(std::move(action)) {}
+  std::string ClassName() const override { return inner_->ClassName(); }
+  Value Invoke(std::string_view member, std::vector<platform::Arg>& args) override {
+    return inner_->Invoke(member, args);
+  }
+  void Put(std::string_view member, const Value& value) override {
+    if (base::UpperNoCase(member) == property_) action_();
+    inner_->Put(member, value);
+  }
+
+ private:
+  std::shared_ptr<platform::AutoObject> inner_;
+  std::string property_;
+  std::function<void()> action_;
 };
 
 const char kReceipt[] =
@@ -211,6 +234,28 @@ TEST_F(ReceiptRun, FaultsOfEveryKindAreRecordedAndTheRecoveryEndsTheRun) {
     EXPECT_EQ(Count(calls, "CLOSE"), 0u);  // the port stays open on the fault path
     EXPECT_EQ(!toolkit::ISWINDOWDEFINED("Win_1"), c.released);
   }
+}
+
+// The receipt file is there when the run looks for it and gone when the driver object reads it:
+// nothing is printed from values never read, STATUS.INI holds this run's VERSION alone beside
+// its other sections, and the run ends as usual.
+TEST_F(ReceiptRun, NoReceiptFromAReceiptFileThatWasNotRead) {
+  std::filesystem::create_directory(dir_->path() / "LOGI");
+  dir_->Write("STATUS.INI", "[KASA]\r\nNR=3\r\n[DRIVER STATUS]\r\nERROR=7#7\r\n");
+  DefineMainWindow(std::make_shared<PrinterMeanwhile>(Printer(""), "LOGFOLDERNAME", [this] {
+    std::filesystem::remove(dir_->path() / "PARAGON.INI");
+  }));
+  EXPECT_EQ(Run("/p1,/dLOGI"), 0);
+  EXPECT_FALSE(dir_->Exists("PARAGON.INI"));
+  const std::vector<std::string> expected = {"[KASA]", "NR=3", "[DRIVER STATUS]",
+                                             "VERSION=1.0.0.1 redevid"};
+  EXPECT_EQ(Status(), expected);
+  const auto calls = Calls();
+  for (const char* member : {"OPEN", "OPENRECEIPT", "RECEIPTITEM", "CLOSERECEIPTEX2"}) {
+    EXPECT_EQ(Count(calls, member), 0u) << member;
+  }
+  EXPECT_TRUE(platform::ShownBoxes().empty());
+  EXPECT_FALSE(toolkit::ISWINDOWDEFINED("Win_1"));
 }
 
 }  // namespace

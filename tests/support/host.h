@@ -24,4 +24,12 @@ inline std::string AnsiName(const std::filesystem::path& path) {
   return base::W1250(std::string(utf8.begin(), utf8.end()));
 }
 
+// A folder path under `base` whose full path (as the build spells it) has exactly `chars`
+// characters: components of at most 200 characters, as every file system takes them.
+inline std::filesystem::path PathOfLength(std::filesystem::path base, size_t chars) {
+  size_t left = chars - base.native().size() - 1;
+  for (; left > 200; left -= 151) base /= std::string(150, 'k');
+  return base / std::string(left, 'k');
+}
+
 }  // namespace testsupport

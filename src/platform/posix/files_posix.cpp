@@ -94,12 +94,7 @@ int CreateEmptyFile(std::string_view path) {
 }
 
 std::string CurrentFolder() {
-  std::string buf(4096, '\0');
-  while (getcwd(buf.data(), buf.size()) == nullptr) {
-    if (errno != ERANGE) return {};
-    buf.resize(buf.size() * 2);
-  }
-  buf.resize(buf.find('\0'));
+  std::string buf = NoteCurrentFolder().name;
   for (char& c : buf) {
     if (c == '/') c = '\\';
   }
@@ -111,6 +106,21 @@ bool ChangeFolder(std::string_view path, int* error) {
   if (chdir(p.c_str()) == 0) return true;
   if (error) *error = WindowsError(errno, p);
   return false;
+}
+
+// The path as the system gives it: a backslash in a folder's name stays a backslash.
+NotedFolder NoteCurrentFolder() {
+  std::string buf(4096, '\0');
+  while (getcwd(buf.data(), buf.size()) == nullptr) {
+    if (errno != ERANGE) return {};
+    buf.resize(buf.size() * 2);
+  }
+  buf.resize(buf.find('\0'));
+  return {buf};
+}
+
+bool ReturnToFolder(const NotedFolder& folder) {
+  return !folder.name.empty() && chdir(folder.name.c_str()) == 0;
 }
 
 int MakeFolder(std::string_view path) {

@@ -311,6 +311,8 @@ std::string WholeList(List list) {
 
 }  // namespace
 
+int ProfilePathError(const std::string&) { return 0; }
+
 std::string GetProfileString(const OptText& section, const OptText& key, const OptText& def,
                              const OptText& file) {
   const size_t room = kProfileValueMax + 1;

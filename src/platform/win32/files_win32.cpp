@@ -39,6 +39,14 @@ int TestWriteFile(std::string_view path) {
 }
 
 int CreateEmptyFile(std::string_view path) {
+  // Windows refuses to replace a hidden or system file in this mode; Wine replaces it and so
+  // empties it. Such a name is refused before anything opens it.
+  const std::string p(path);
+  const DWORD attr = GetFileAttributesA(p.c_str());
+  if (attr != INVALID_FILE_ATTRIBUTES &&
+      (attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) {
+    return ERROR_ACCESS_DENIED;
+  }
   return OpenAndClose(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
 }
 
@@ -56,6 +64,35 @@ bool ChangeFolder(std::string_view path, int* error) {
   if (SetCurrentDirectoryA(p.c_str())) return true;
   if (error) *error = static_cast<int>(GetLastError());
   return false;
+}
+
+NotedFolder NoteCurrentFolder() {
+  // By its wide name, turned into UTF-8 to be kept.
+  const DWORD n = GetCurrentDirectoryW(0, nullptr);
+  if (n == 0) return {};
+  std::wstring wide(n, L'\0');
+  const DWORD got = GetCurrentDirectoryW(n, wide.data());
+  wide.resize(got < n ? got : 0);
+  if (wide.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string utf8(size > 0 ? size : 0, '\0');
+  if (size > 0) {
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
+                        nullptr, nullptr);
+  }
+  return {utf8};
+}
+
+bool ReturnToFolder(const NotedFolder& folder) {
+  if (folder.name.empty()) return false;
+  const int size = MultiByteToWideChar(CP_UTF8, 0, folder.name.data(),
+                                       static_cast<int>(folder.name.size()), nullptr, 0);
+  if (size <= 0) return false;
+  std::wstring wide(size, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, folder.name.data(), static_cast<int>(folder.name.size()),
+                      wide.data(), size);
+  return SetCurrentDirectoryW(wide.c_str()) != FALSE;
 }
 
 int MakeFolder(std::string_view path) {

@@ -27,6 +27,17 @@ std::string WholeList(List list) {
 }
 }  // namespace
 
+int ProfilePathError(const std::string& file) {
+  std::vector<char> full(32768, '\0');
+  const DWORD n =
+      GetFullPathNameA(file.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (n == 0) {
+    const DWORD error = GetLastError();
+    return error != 0 ? static_cast<int>(error) : ERROR_FILENAME_EXCED_RANGE;
+  }
+  return n >= MAX_PATH ? ERROR_FILENAME_EXCED_RANGE : 0;
+}
+
 std::string GetProfileString(const OptText& section, const OptText& key, const OptText& def,
                              const OptText& file) {
   std::vector<char> buf(kProfileValueMax + 1, '\0');

@@ -33,7 +33,7 @@ std::filesystem::path UniquePath(const char* stem) {
 }  // namespace
 
 Launch RunProgram(const std::optional<std::string>& argument, const Environment& env,
-                  const std::string& folder) {
+                  const std::filesystem::path& folder) {
   Launch result;
   const std::string program = ProgramPath();
   const std::string output = UniquePath("redevid-e2e-out").string();

@@ -50,6 +50,13 @@ std::string EnvironmentBlock(const Environment& env) {
   return block;
 }
 
+std::wstring Wide(const std::string& ansi) {
+  std::wstring wide(ansi.size(), L'\0');
+  wide.resize(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+                                  wide.data(), static_cast<int>(wide.size())));
+  return wide;
+}
+
 std::string ReadAll(const std::string& path) {
   std::string text;
   HANDLE in = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -65,7 +72,7 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 Launch RunProgram(const std::optional<std::string>& argument, const Environment& env,
-                  const std::string& folder) {
+                  const std::filesystem::path& folder) {
   Launch result;
   const std::string program = ProgramPath();
   char temp[MAX_PATH] = {};
@@ -75,7 +82,7 @@ Launch RunProgram(const std::optional<std::string>& argument, const Environment&
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
   HANDLE out = CreateFileA(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
@@ -83,10 +90,12 @@ Launch RunProgram(const std::optional<std::string>& argument, const Environment&
   startup.hStdError = out;
   std::string line = "\"" + program + "\"";
   if (argument) line += " " + *argument;
+  std::wstring wide_line = Wide(line);
   std::string block = EnvironmentBlock(env);
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
-                                      block.data(), folder.c_str(), &startup, &process);
+  const BOOL started =
+      CreateProcessW(Wide(program).c_str(), wide_line.data(), nullptr, nullptr, TRUE, 0,
+                     block.data(), folder.wstring().c_str(), &startup, &process);
   CloseHandle(out);
   if (!started) {
     result.output = "cannot start " + program + ": error " + std::to_string(GetLastError());
