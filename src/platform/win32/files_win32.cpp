@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/files.h"
@@ -66,32 +67,20 @@ bool ChangeFolder(std::string_view path, int* error) {
   return false;
 }
 
+// The wide name's own characters, kept as they are: no code page stands between.
 NotedFolder NoteCurrentFolder() {
-  // By its wide name, turned into UTF-8 to be kept.
   const DWORD n = GetCurrentDirectoryW(0, nullptr);
   if (n == 0) return {};
   std::wstring wide(n, L'\0');
   const DWORD got = GetCurrentDirectoryW(n, wide.data());
   wide.resize(got < n ? got : 0);
-  if (wide.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string utf8(size > 0 ? size : 0, '\0');
-  if (size > 0) {
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
-                        nullptr, nullptr);
-  }
-  return {utf8};
+  return {std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t))};
 }
 
 bool ReturnToFolder(const NotedFolder& folder) {
-  if (folder.name.empty()) return false;
-  const int size = MultiByteToWideChar(CP_UTF8, 0, folder.name.data(),
-                                       static_cast<int>(folder.name.size()), nullptr, 0);
-  if (size <= 0) return false;
-  std::wstring wide(size, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, folder.name.data(), static_cast<int>(folder.name.size()),
-                      wide.data(), size);
+  std::wstring wide(folder.name.size() / sizeof(wchar_t), L'\0');
+  if (wide.empty()) return false;
+  std::memcpy(wide.data(), folder.name.data(), wide.size() * sizeof(wchar_t));
   return SetCurrentDirectoryW(wide.c_str()) != FALSE;
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "e2e/launch.h"
+#include "platform/win32/variant.h"
 #include "support/box_watcher.h"
 
 namespace e2e {
@@ -50,13 +51,6 @@ std::string EnvironmentBlock(const Environment& env) {
   return block;
 }
 
-std::wstring Wide(const std::string& ansi) {
-  std::wstring wide(ansi.size(), L'\0');
-  wide.resize(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
-                                  wide.data(), static_cast<int>(wide.size())));
-  return wide;
-}
-
 std::string ReadAll(const std::string& path) {
   std::string text;
   HANDLE in = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -90,12 +84,12 @@ Launch RunProgram(const std::optional<std::string>& argument, const Environment&
   startup.hStdError = out;
   std::string line = "\"" + program + "\"";
   if (argument) line += " " + *argument;
-  std::wstring wide_line = Wide(line);
+  std::wstring wide_line = platform::win32::WideFromAnsi(line);
   std::string block = EnvironmentBlock(env);
   PROCESS_INFORMATION process{};
   const BOOL started =
-      CreateProcessW(Wide(program).c_str(), wide_line.data(), nullptr, nullptr, TRUE, 0,
-                     block.data(), folder.wstring().c_str(), &startup, &process);
+      CreateProcessW(platform::win32::WideFromAnsi(program).c_str(), wide_line.data(), nullptr,
+                     nullptr, TRUE, 0, block.data(), folder.wstring().c_str(), &startup, &process);
   CloseHandle(out);
   if (!started) {
     result.output = "cannot start " + program + ": error " + std::to_string(GetLastError());
