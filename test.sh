@@ -50,4 +50,9 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c \
   'tools/wine-prefix.sh "$REDEVID_WINEPREFIX" && ctest --preset windows-x64' || status=1
 WINEPREFIX="$REDEVID_WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
 
+# ctest takes the tests' small disks off again; an interrupted run may have left one.
+for preset in native native-asan windows-x64; do
+  tools/small-disk.sh unmount "build/$preset/tests/e2e/small-disk" || status=1
+done
+
 exit $status

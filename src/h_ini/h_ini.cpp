@@ -128,12 +128,6 @@ Value ArrayFromText(std::string_view text, int depth) {
   return Value(std::move(items));
 }
 
-// "Error opening a file INI. DOS ERROR: " with the code in two positions.
-void ShowFileError(int error) {
-  toolkit::MSGINFO(
-      Value("Error opening a file INI. DOS ERROR: " + RightAligned(std::to_string(error), 2)));
-}
-
 bool PlainFileOrBox(const std::string& name) {
   if (platform::IsPlainFile(name)) return true;
   toolkit::MSGSTOP(Value("Can`t open " + name), Value("Error"), false);
@@ -165,6 +159,11 @@ int BEGININI(const Value& file_name) {
   }
   toolkit::S().current_ini_file = name;
   return 0;
+}
+
+void ShowFileError(int error) {
+  toolkit::MSGINFO(
+      Value("Error opening a file INI. DOS ERROR: " + RightAligned(std::to_string(error), 2)));
 }
 
 void ShowWriteError(const std::string& file_name) {

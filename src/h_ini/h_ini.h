@@ -20,6 +20,9 @@ int BEGININI(const Value& file_name);
 // defaults to the empty text).
 Value GETINI(const Value& section, const Value& key, const Value& def = {},
              const Value& type_example = {});
+// The box of BEGININI with that code ("Error opening a file INI. DOS ERROR: " and the code in
+// two positions, asterisks when it has more digits); returns once it is closed.
+void ShowFileError(int error);
 // The box of BEGININI for a file that opened but refused a write: the code of opening it for
 // writing, 5 (access denied) when that open succeeds; returns once it is closed.
 void ShowWriteError(const std::string& file_name);

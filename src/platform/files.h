@@ -3,6 +3,8 @@
 // 2 file not found, 3 path not found, 5 access denied, 32 sharing violation.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,5 +43,11 @@ NotedFolder NoteCurrentFolder();
 bool ReturnToFolder(const NotedFolder& folder);
 // Creates one folder level: 0 or the error code.
 int MakeFolder(std::string_view path);
+
+// The size of a file in bytes; 0 when there is no file of that name.
+uint64_t FileSize(std::string_view path);
+// The bytes that this user may still write on the volume of the current folder; nothing when
+// the system cannot tell.
+std::optional<uint64_t> FreeRoom();
 
 }  // namespace platform

@@ -72,7 +72,12 @@ class TDePriDrvr {
   std::string cClerk;
   std::string cLogName;
 
+  // New refused to begin for want of room on the disk: nothing may write into STATUS.INI in
+  // this run, or the caller's file could end cut off.
+  bool NoRoomForOutcome() const { return no_room_for_outcome_; }
+
  private:
+  bool no_room_for_outcome_ = false;
   // True when the device flag is set; an unset flag counts as not set.
   bool DeviceFault() const;
   // Copies the control's error numbers and texts, sets the device flag and gives the texts.

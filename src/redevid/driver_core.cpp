@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/fault.h"
 #include "base/text.h"
@@ -27,6 +30,11 @@ namespace {
 const char kStatusFile[] = ".\\STATUS.INI";
 const char kReceiptFile[] = ".\\PARAGON.INI";
 const char kLogFolder[] = "PARAGONY\\LOG\\";
+const char kStatusSection[] = "DRIVER STATUS";
+// Room the run needs beyond STATUS.INI and PARAGON.INI: the profile functions rewrite
+// STATUS.INI whole, the receipt log grows by about the receipt's size, and blocks round up.
+constexpr uint64_t kRoomToSpare = 64 * 1024;
+constexpr int kDiskFull = 112;
 
 // "VERSION": FileVersion, a blank, InternalName. A missing entry (no version block) holds
 // nothing like a string the block lacks, and so is the argument fault too.
@@ -66,6 +74,36 @@ std::string ReadText(const char* section, const char* key, const char* def) {
   return h_ini::GETINI(section, key, def).AsText();
 }
 
+// On a full disk the profile functions take every write without an error while nothing reaches
+// the file: a receipt printed then would have no outcome. When the room cannot be told, the
+// run goes on.
+bool RoomForTheRun() {
+  const std::optional<uint64_t> room = platform::FreeRoom();
+  if (!room) return true;
+  const uint64_t need =
+      platform::FileSize(kStatusFile) + platform::FileSize(kReceiptFile) + kRoomToSpare;
+  return *room >= need;
+}
+
+bool StatusSectionLeft() {
+  const std::vector<std::string> names = h_ini::GETSECTIONNAMES(kStatusFile);
+  return std::any_of(names.begin(), names.end(), [](const std::string& name) {
+    return base::EqualsNoCase(name, kStatusSection);
+  });
+}
+
+// The profile functions delete only the first section of a name, and a file that a caller's
+// own writer or a hand edit left with more would keep an earlier run's keys beside this run's.
+// So it is deleted again while one is left, in no more rounds than the file has sections.
+bool DeleteStatusSections() {
+  const size_t rounds = h_ini::GETSECTIONNAMES(kStatusFile).size();
+  bool deleted = h_ini::DELINISECTION(kStatusSection);
+  for (size_t round = 1; deleted && round < rounds && StatusSectionLeft(); ++round) {
+    deleted = h_ini::DELINISECTION(kStatusSection);
+  }
+  return deleted;
+}
+
 }  // namespace
 
 TDePriDrvr& TDePriDrvr::New(const Value& control, const Value& log_folder) {
@@ -95,13 +133,19 @@ TDePriDrvr& TDePriDrvr::New(const Value& control, const Value& log_folder) {
       ErrorCode = 1002;
       return *this;
     }
+    if (!RoomForTheRun()) {
+      h_ini::ShowFileError(kDiskFull);
+      ErrorCode = 1002;
+      no_room_for_outcome_ = true;
+      return *this;
+    }
     ErrorCode = 0;
     ErrorNativeCode = 0;
     ErrorMessage = "";
     ErrorNativeMessage = "";
     for (Value* flag : flags) *flag = false;
-    written = h_ini::DELINISECTION("DRIVER STATUS");
-    written = h_ini::SETINI("DRIVER STATUS", "VERSION", VersionText()) && written;
+    written = DeleteStatusSections();
+    written = h_ini::SETINI(kStatusSection, "VERSION", VersionText()) && written;
   }
   if (!written) {
     // A read-only STATUS.INI opens for the test but takes no key: a receipt printed now could

@@ -114,6 +114,10 @@ void DEPRIPRGN(const Value& options) {
   // The driver object counts as made only once New has returned.
   std::unique_ptr<TDePriDrvr> driver;
   bool faulted = false;
+  // A driver that found no room for the outcome leaves STATUS.INI as it was, faults included.
+  const auto record = [&driver] {
+    if (!(driver && driver->NoRoomForOutcome())) RecordFault(CurrentFault());
+  };
   try {
     const Value control = toolkit::GETPROPERTY("Win_1", "DPLib", "Object");
     if (!platform::IsPlainFile(kReceiptFile)) {
@@ -153,7 +157,7 @@ void DEPRIPRGN(const Value& options) {
   } catch (const platform::ProcessEnded&) {
     throw;
   } catch (...) {
-    RecordFault(CurrentFault());
+    record();
     faulted = true;
   }
 
@@ -165,7 +169,7 @@ void DEPRIPRGN(const Value& options) {
     } catch (const platform::ProcessEnded&) {
       throw;
     } catch (...) {
-      RecordFault(CurrentFault());
+      record();
       platform::EndProcess(0);
     }
   }

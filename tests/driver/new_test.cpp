@@ -285,17 +285,30 @@ TEST_F(DriverTest, LogFolderHandedToTheControlAsGiven) {
   }
 }
 
+// Every section of that name goes, in whatever case, however many a caller's own writer or a
+// hand edit left; the others stay as they were.
 TEST_F(DriverTest, DriverStatusStartsAgainOtherSectionsStay) {
-  dir.Write("STATUS.INI",
-            "[OTHER]\r\nKEEP=1\r\n[DRIVER STATUS]\r\nERROR=5#0\r\nCODE=old\r\nFOREIGN=x\r\n"
-            "[LAST]\r\nK=V\r\n");
+  const std::string fresh = "[DRIVER STATUS]\r\nVERSION=1.0.0.1 redevid\r\n";
+  const std::pair<const char*, std::string> cases[] = {
+      {"[OTHER]\r\nKEEP=1\r\n[DRIVER STATUS]\r\nERROR=5#0\r\nCODE=old\r\nFOREIGN=x\r\n"
+       "[LAST]\r\nK=V\r\n",
+       "[OTHER]\r\nKEEP=1\r\n[LAST]\r\nK=V\r\n" + fresh},
+      {"[DRIVER STATUS]\r\nCODE=OLD1\r\n[CALLER]\r\nNR=3\r\n[driver status]\r\n"
+       "ERROR DESCRIPTION=Operacja poprawna\r\nERROR=0#0\r\nCODE=OLD2\r\nXTRA=keep?\r\n",
+       "[CALLER]\r\nNR=3\r\n" + fresh},
+      {"[Driver Status]\r\nA=1\r\n[X]\r\nx=1\r\n[DRIVER STATUS]\r\nB=2\r\n[Y]\r\ny=1\r\n"
+       "[driver STATUS]\r\nERROR=0#0\r\n",
+       "[X]\r\nx=1\r\n[Y]\r\ny=1\r\n" + fresh},
+  };
   dir.Write("PARAGON.INI", kReceipt);
-  TDePriDrvr driver;
-  driver.New(Printer(), Value());
-  EXPECT_EQ(Section("STATUS.INI", "DRIVER STATUS"),
-            std::vector<std::string>{"VERSION=1.0.0.1 redevid"});
-  EXPECT_EQ(Section("STATUS.INI", "OTHER"), std::vector<std::string>{"KEEP=1"});
-  EXPECT_EQ(Section("STATUS.INI", "LAST"), std::vector<std::string>{"K=V"});
+  for (const auto& [before, after] : cases) {
+    SCOPED_TRACE(before);
+    dir.Write("STATUS.INI", before);
+    TDePriDrvr driver;
+    driver.New(Printer(), Value());
+    EXPECT_EQ(driver.ErrorCode.AsInteger(), 0);
+    EXPECT_EQ(dir.Read("STATUS.INI"), after);
+  }
 }
 
 TEST_F(DriverTest, VersionStringsThatAreNotTexts) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +15,7 @@
 
 #include "base/text.h"
 #include "e2e/launch.h"
+#include "platform/files.h"
 #include "support/host.h"
 #include "support/tempdir.h"
 #include "support/windows_files.h"
@@ -172,6 +175,10 @@ struct Unicode {
 struct Length {
   size_t chars;
 };
+// A fresh folder on that volume.
+struct OnDisk {
+  fs::path root;
+};
 
 // A caller's working folder (a fresh one, or a folder of that name in it): the previous run's
 // STATUS.INI and the folder PARAGONY.
@@ -188,6 +195,12 @@ class Folder {
   }
   explicit Folder(const Length& length) {
     path_ = testsupport::PathOfLength(path_, length.chars);
+    Prepare();
+  }
+  // The simulator's journal and printout stay off that volume, so they are whole even when it
+  // is full.
+  explicit Folder(const OnDisk& disk) : sim_dir_(std::in_place), dir_(disk.root) {
+    sim_ = sim_dir_->path() / "SIM";
     Prepare();
   }
   const fs::path& path() const { return path_; }
@@ -247,6 +260,7 @@ class Folder {
     fs::create_directories(sim_);
   }
 
+  std::optional<testsupport::TempDir> sim_dir_;
   testsupport::TempDir dir_;
   fs::path path_ = dir_.path();
   fs::path sim_ = dir_.path() / "SIM";
@@ -758,6 +772,109 @@ TEST(Program, AHiddenFileIsRefusedNeverEmptied) {
          .log = Lines{"[LOG]", "STATUS_PRN=Status drukarki", "LINIA_9=Wiersz OK: Stary*A*1*1*1"},
          .printout = Join(kFourPrinted, kClosed)});
     EXPECT_EQ(ReadBytes(folder.path() / kLog), earlier_log);
+  }
+}
+
+// A caller's own writer or a hand edit can leave STATUS.INI with more than one section of that
+// name: none of them survives, so the caller reads this run's keys only.
+TEST(Program, EveryDriverStatusSectionCleared) {
+  const std::string earlier = FileText(
+      "[DRIVER STATUS]\nCODE=OLD1\n[CALLER]\nNR=3\n[driver status]\n"
+      "ERROR DESCRIPTION=Operacja poprawna\nERROR=0#0\nCODE=OLD2\nXTRA=keep?\n");
+  const auto earlier_status = [&earlier](const fs::path& p) {
+    std::ofstream(p / "STATUS.INI", std::ios::binary | std::ios::trunc) << earlier;
+  };
+  const Lines caller = {"[CALLER]", "NR=3"};
+  const Case cases[] = {
+      {.name = "a fault in the opening of the receipt",
+       .scenario = "[fail header]\nmember=OPENRECEIPT\ncode=0x80020009\n",
+       .prepare = earlier_status,
+       .status = Join(
+           caller, Outcome("Nieprawidłowy argument", "Hrb err=1 OS err=-2147352567", std::nullopt)),
+       .log = Lines{"[LOG]", "STATUS_PRN=Status drukarki ", "STATUS_DVC=Status urządzenia "},
+       .journal_lacks = {"RECEIPTITEM"}},
+      {.name = "a receipt printed",
+       .prepare = earlier_status,
+       .status = Join(caller, kSound),
+       .log = kFourClosed,
+       .printout = Join(kFourPrinted, kClosed)},
+  };
+  for (const auto& c : cases) Folder().Check(c);
+}
+
+// The small disk that the tests' harness mounts for the cases of a nearly full volume (a Unix
+// path, which Wine sees on drive Z:).
+std::optional<fs::path> SmallDisk() {
+  const char* unix_path = std::getenv("REDEVID_SMALL_DISK");
+  if (!unix_path || !*unix_path) return std::nullopt;
+  std::string path = unix_path;
+  if (testsupport::OnWindows()) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    path = "Z:" + path;
+  }
+  return fs::path(path);
+}
+
+// On a full disk the profile functions take every write without an error while nothing reaches
+// the file. So the program first asks for room for STATUS.INI, PARAGON.INI and 64 KiB more;
+// with less it prints nothing and leaves STATUS.INI as it was, to the byte.
+TEST(Program, RoomOnTheDiskBeforeTheReceipt) {
+  const std::optional<fs::path> disk = SmallDisk();
+  if (!disk) GTEST_SKIP() << "no small disk (REDEVID_SMALL_DISK): run the tests through ctest";
+  const std::string earlier = FileText(std::string(kPreviousStatus) + "[KASA]\nNR=3\n");
+  // The run's need and `spare` bytes more (fewer when negative) left free on the disk, to the
+  // page, by a filler file in the working folder. The caller writes PARAGON.INI first.
+  const auto leave = [&earlier](int64_t spare, bool status_file) {
+    return [=](const fs::path& p) {
+      fs::remove(p / "STATUS.INI");
+      if (status_file) std::ofstream(p / "STATUS.INI", std::ios::binary) << earlier;
+      const uint64_t need = (status_file ? fs::file_size(p / "STATUS.INI") : 0) +
+                            fs::file_size(p / "PARAGON.INI") + 64 * 1024;
+      const uint64_t target = need + spare;
+      // (The current folder; the runtime's own measure misses drive Z: under Wine.)
+      ASSERT_TRUE(fs::equivalent(fs::current_path(), p));
+      const uint64_t free = platform::FreeRoom().value_or(0);
+      ASSERT_GT(free, target) << "the small disk is too small";
+      const uint64_t page = 4096;
+      const uint64_t filler = (free - target + page - 1) / page * page;
+      std::ofstream(p / "FILLER.BIN", std::ios::binary) << std::string(filler, 'x');
+      const uint64_t room = platform::FreeRoom().value_or(0);
+      ASSERT_EQ(room < need, spare < 0) << room << " free, " << need << " needed";
+      ASSERT_EQ(fs::file_size(p / "FILLER.BIN"), filler) << "the filler did not fit";
+    };
+  };
+  const e2e::Box no_room = {"information", "Information",
+                            "Error opening a file INI. DOS ERROR: **"};
+  const Lines untouched = Join(kUntouched, {"[KASA]", "NR=3"});
+  const struct {
+    bool status_file;  // STATUS.INI there before the run
+    Case c;
+  } cases[] = {
+      {true,
+       {.name = "8 KiB short: nothing printed, STATUS.INI as it was",
+        .prepare = leave(-8 * 1024, true),
+        .boxes = {no_room},
+        .status = untouched,
+        .journal_lacks = {"OPEN call", "OPENRECEIPT"}}},
+      {false,
+       {.name = "full to the last page, no STATUS.INI: nothing printed, nothing written",
+        .prepare = leave(-(64 * 1024 + static_cast<int64_t>(FileText(FourLines()).size())), false),
+        .boxes = {no_room},
+        .status = {},
+        .journal_lacks = {"OPEN call", "OPENRECEIPT"}}},
+      {true,
+       {.name = "8 KiB more: printed, the outcome whole, the caller's sections kept",
+        .prepare = leave(8 * 1024, true),
+        .status = Join({"[KASA]", "NR=3"}, kSound),
+        .log = kFourClosed,
+        .printout = Join(kFourPrinted, kClosed)}},
+  };
+  for (const auto& [status_file, c] : cases) {
+    Folder folder(OnDisk{*disk});
+    folder.Check(c);
+    if (status_file && !c.boxes.empty()) {
+      EXPECT_EQ(ReadBytes(folder.path() / "STATUS.INI"), earlier) << c.name;
+    }
   }
 }
 

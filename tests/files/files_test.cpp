@@ -155,4 +155,16 @@ TEST_F(Files, PolishLettersInNames) {
   EXPECT_TRUE(platform::ChangeFolder(".."));
 }
 
+TEST_F(Files, FileSizeAndFreeRoom) {
+  dir_.Write("TEN.INI", "0123456789");
+  const std::pair<const char*, uint64_t> cases[] = {
+      {".\\TEN.INI", 10},   {"TEN.INI", 10},       {".\\PLAIN.INI", 5},
+      {".\\FOLDER.INI", 0}, {".\\MISSING.INI", 0}, {".\\NO\\X.INI", 0},
+  };
+  for (const auto& [path, size] : cases) EXPECT_EQ(platform::FileSize(path), size) << path;
+  const std::optional<uint64_t> room = platform::FreeRoom();
+  ASSERT_TRUE(room.has_value());
+  EXPECT_GT(*room, 0u);
+}
+
 }  // namespace

@@ -10,13 +10,15 @@ namespace testsupport {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
+TempDir::TempDir() : TempDir(fs::temp_directory_path()) {}
+
+TempDir::TempDir(const fs::path& parent) {
   static std::atomic<unsigned> counter{0};
   std::random_device rd;
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
   std::ostringstream name;
   name << "redevid-" << rd() << "-" << stamp << "-" << counter++;
-  path_ = fs::temp_directory_path() / name.str();
+  path_ = parent / name.str();
   fs::create_directories(path_);
   previous_ = fs::current_path();
   fs::current_path(path_);

@@ -9,6 +9,8 @@ namespace testsupport {
 class TempDir {
  public:
   TempDir();
+  // The folder inside `parent` (another volume, say) instead of the system's temporary folder.
+  explicit TempDir(const std::filesystem::path& parent);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -128,6 +129,19 @@ int MakeFolder(std::string_view path) {
   if (mkdir(p.c_str(), 0777) == 0) return 0;
   if (errno == EEXIST) return 183;  // as CreateDirectory reports an existing name
   return WindowsError(errno, p);
+}
+
+uint64_t FileSize(std::string_view path) {
+  const std::string p = NativePath(path);
+  struct stat st;
+  if (stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+std::optional<uint64_t> FreeRoom() {
+  struct statvfs vfs;
+  if (statvfs(".", &vfs) != 0) return std::nullopt;
+  return static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
 }
 
 }  // namespace platform

@@ -90,4 +90,18 @@ int MakeFolder(std::string_view path) {
   return static_cast<int>(GetLastError());
 }
 
+uint64_t FileSize(std::string_view path) {
+  const std::string p(path);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(p.c_str(), GetFileExInfoStandard, &data)) return 0;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return 0;
+  return (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
+std::optional<uint64_t> FreeRoom() {
+  ULARGE_INTEGER available;
+  if (!GetDiskFreeSpaceExA(".", &available, nullptr, nullptr)) return std::nullopt;
+  return available.QuadPart;
+}
+
 }  // namespace platform
