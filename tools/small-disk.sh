@@ -8,15 +8,20 @@ action=${1:?mount or unmount}
 folder=${2:?folder}
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
+# Every mount on the folder, also one stacked on another; a busy one is detached lazily.
+unmount_all() {
+  while mountpoint -q "$folder"; do
+    $SUDO umount "$folder" || $SUDO umount -l "$folder" || exit 1
+  done
+}
 case "$action" in
   mount)
     mkdir -p "$folder" || exit 1
-    # A mount that an interrupted run left behind goes first.
-    while mountpoint -q "$folder"; do $SUDO umount "$folder" || $SUDO umount -l "$folder" || exit 1; done
+    unmount_all  # a mount that an interrupted run left behind
     $SUDO mount -t tmpfs -o size=1m,mode=1777 tmpfs "$folder"
     ;;
   unmount)
-    while mountpoint -q "$folder"; do $SUDO umount "$folder" || $SUDO umount -l "$folder" || exit 1; done
+    unmount_all
     ;;
   *)
     echo "usage: $0 mount|unmount FOLDER" >&2

@@ -85,20 +85,16 @@ bool RoomForTheRun() {
   return *room >= need;
 }
 
-bool StatusSectionLeft() {
-  const std::vector<std::string> names = h_ini::GETSECTIONNAMES(kStatusFile);
-  return std::any_of(names.begin(), names.end(), [](const std::string& name) {
-    return base::EqualsNoCase(name, kStatusSection);
-  });
-}
-
 // The profile functions delete only the first section of a name, and a file that a caller's
 // own writer or a hand edit left with more would keep an earlier run's keys beside this run's.
-// So it is deleted again while one is left, in no more rounds than the file has sections.
+// So it is deleted once for each section of that name (in any case) that the file lists.
 bool DeleteStatusSections() {
-  const size_t rounds = h_ini::GETSECTIONNAMES(kStatusFile).size();
+  const std::vector<std::string> names = h_ini::GETSECTIONNAMES(kStatusFile);
+  const auto copies = std::count_if(names.begin(), names.end(), [](const std::string& name) {
+    return base::EqualsNoCase(name, kStatusSection);
+  });
   bool deleted = h_ini::DELINISECTION(kStatusSection);
-  for (size_t round = 1; deleted && round < rounds && StatusSectionLeft(); ++round) {
+  for (auto round = 1; deleted && round < copies; ++round) {
     deleted = h_ini::DELINISECTION(kStatusSection);
   }
   return deleted;

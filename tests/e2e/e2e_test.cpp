@@ -802,17 +802,11 @@ TEST(Program, EveryDriverStatusSectionCleared) {
   for (const auto& c : cases) Folder().Check(c);
 }
 
-// The small disk that the tests' harness mounts for the cases of a nearly full volume (a Unix
-// path, which Wine sees on drive Z:).
+// The small disk that the tests' harness mounts for the cases of a nearly full volume.
 std::optional<fs::path> SmallDisk() {
-  const char* unix_path = std::getenv("REDEVID_SMALL_DISK");
-  if (!unix_path || !*unix_path) return std::nullopt;
-  std::string path = unix_path;
-  if (testsupport::OnWindows()) {
-    std::replace(path.begin(), path.end(), '/', '\\');
-    path = "Z:" + path;
-  }
-  return fs::path(path);
+  const char* path = std::getenv("REDEVID_SMALL_DISK");
+  if (!path || !*path) return std::nullopt;
+  return fs::path(e2e::BuildMachinePath(path));
 }
 
 // On a full disk the profile functions take every write without an error while nothing reaches

@@ -6,8 +6,7 @@
 
 namespace e2e {
 
-std::string ProgramPath() {
-  std::string path = REDEVID_PROGRAM;
+std::string BuildMachinePath(std::string path) {
   // The Windows build runs under Wine, which shows the build machine's root as drive Z.
   if (testsupport::OnWindows() && !path.empty() && path[0] == '/') {
     std::replace(path.begin(), path.end(), '/', '\\');
@@ -15,6 +14,8 @@ std::string ProgramPath() {
   }
   return path;
 }
+
+std::string ProgramPath() { return BuildMachinePath(REDEVID_PROGRAM); }
 
 std::vector<Box> BoxesInOutput(const std::string& output) {
   std::vector<Box> boxes;

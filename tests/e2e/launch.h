@@ -26,6 +26,9 @@ struct Launch {
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
+// A path of the build machine (as CMake or the harness gives it) in the form the backend
+// reaches it by.
+std::string BuildMachinePath(std::string path);
 // The program's file, in the form the backend starts it by.
 std::string ProgramPath();
 
